@@ -133,8 +133,13 @@ int NUV_UPL_made_found_again_by(tag_t tMade, NUV_UPL_search_again_fn pfnSearch, 
     int iHeld = 0;
     for (int i = 0; iSearch == 0 && i < iFound && !iHeld; i++) iHeld = ptFound[i] == tMade;
     NUV_FREE(ptFound);
-    /* a failed search's errors say nothing of the line: the refusal says why it fails */
-    if (iSearch != 0) FAULT_clear_errors();
+    /* a search the platform failed says nothing of what the line made: the line fails with the
+       platform's error, told as the search's failure, and its undo takes the object back */
+    if (iSearch != 0) {
+        NUV_UPL_line_refused();
+        NUV_UPL_store_hdk_errors(iSearch, "Key column search failed!", __FILE__, __LINE__);
+        return 1;
+    }
     if (iHeld) return 0;
     cc_refuse(tMade, pKeys, iKeys, pfnHeld);
     return 1;

@@ -872,12 +872,10 @@ void NUV_UPL_report_redo_line(const NUV_UPL_report_mark_t *pMark, int iFailedMsg
         }
         report_store_collected((int)iMsgFrom, (int)r.iMsgTo);
         const int iFailureRow = pszFailure[0] != '\0' && iFailedMsg >= (int)iMsgFrom && iFailedMsg < (int)r.iMsgTo;
-        const int iMessages = r.iMsgTo > iMsgFrom;
         iMsgFrom = r.iMsgTo;
-        /* a row that told only changes tells nothing now: its messages stand under the next one; a
-           row that told nothing, no message either, was the row of an object the line made (a
-           revision made with its item) and goes with it */
-        if (!iFailureRow && (r.iChanged || !iMessages) && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' &&
+        /* a row that told only changes tells nothing now: its messages stand under the next one. A
+           row that told nothing from the start stands as written: it is a row of the line's own */
+        if (!iFailureRow && r.iChanged && r.aszValues[NUV_UPL_COL_STATUS][0] == '\0' &&
             r.aszValues[NUV_UPL_COL_NOTES][0] == '\0')
             continue;
         for (int c = 0; c < 4; c++) NUV_STR_copy(gpaszOutputValues[c], NUV_UPL_COL_SIZE, r.aszValues[c]);

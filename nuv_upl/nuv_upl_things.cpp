@@ -15,7 +15,9 @@
 #include "nuv_upl_things.h"
 #include "nuv_upl_fld_internal.h"
 #include "nuv_upl_summary.h"
+#include "nuv_register_modules.h"
 #include "upload_boms.h"
+#include "upload_mfg.h"
 
 #include <hdk/fault.h>
 
@@ -64,6 +66,8 @@ static void things_choose(void)
         s_pKinds = NUV_UPL_ITEMS_thing_kinds(&s_iKinds);
     else if (gCurrentModule.create == NULL && giBomFormat == 0)
         s_pKinds = NUV_UPL_BOMS_thing_kinds(&s_iKinds);
+    else if (gCurrentModule.create == create_mfg)
+        s_pKinds = NUV_UPL_MFG_thing_kinds(&s_iKinds);
     if (s_iKinds > NUV_UPL_THING_KINDS_MAX) s_iKinds = NUV_UPL_THING_KINDS_MAX;
 }
 
@@ -96,9 +100,8 @@ int NUV_UPL_things_follow(void)
     if (!s_iLineKeys || s_setFailed.empty()) return 0;
     for (int i = 0; i < s_iKinds; i++) {
         if (!things_failed(i)) continue;
-        /* a batch that is to end ends before it: the next batch is handed the failed things */
-        NUV_UPL_check_pending_batch_stop(0);
-        if (giBatchCtrlForceStop) return 1;
+        /* a batch that is to end goes on through it (it does nothing): the line after it, whose mode
+           decides where its group ends, ends the batch */
         const NUV_UPL_thing_kind_t *pKind = &s_pKinds[i];
         s_pFollowed = pKind;
         pKind->pfnFollows();

@@ -42,7 +42,7 @@ typedef struct NUV_UPL_thing_kind_s {
 } NUV_UPL_thing_kind_t;
 
 // The kinds of the run's mode, chosen at the first data line (in one place: nuv_upl_things.cpp).
-#define NUV_UPL_THING_KINDS_MAX 8
+#define NUV_UPL_THING_KINDS_MAX 12
 
 // A data line begins: no keys yet.
 void NUV_UPL_things_line_begin(void);

@@ -879,6 +879,8 @@ static int it_line_rev_changes(NUV_UPL_item_data_t *pid, NUV_UPL_create_options_
             if (giVerbose) (*gpiOutputIndent)--;
         }
     }
+    /* the row of the revision made with the item, which goes with it should the line be undone */
+    if (giNewItem && !giWriteLineDisabled) NUV_UPL_row_of_made_object();
     NUV_UPL_write_line();
     return 0;
 }

@@ -575,6 +575,11 @@ void NUV_UPL_ITEMS_thing_follows(void)
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, szName, NUV_UPL_STORE_NEW);
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "SAME BAD OBJECT", NUV_UPL_STORE_NEW);
     NUV_UPL_store_error("SAME BAD OBJECT");
+    /* counted as the line alone counts the object it lacks: not made, or (not to be made) not found */
+    if (strcmp(NUV_UPL_things_followed()->pszName, "ITEM") == 0)
+        (*(giCreateItems ? &giItemsCreateFailed : &giItemsNotFound))++;
+    else
+        (*(giCreateRevs ? &giRevsCreateFailed : &giRevsNotFound))++;
     NUV_UPL_write_line();
 }
 

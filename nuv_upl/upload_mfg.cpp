@@ -545,9 +545,6 @@ typedef struct mfg_driver_memory_s {
     std::string s_sLastProcess;
     /* the line's process is that of the last line naming one, whose structure the lines so far built */
     int s_iLineReopensStructure;
-    /* the process of the line before when that line was undone: the next line of it stays in the
-       batch with it, as it follows it into the repeat file when the process went with the undo */
-    std::string s_sUndoneProcess;
     /* the process whose structure the lines so far built: its next line, with no line of another
        process between, adds to it (what REPLACE ALL or a pre-delete took away is not taken again) */
     std::string s_sStructureProcess;
@@ -562,14 +559,7 @@ static void mfg_driver_line_save(void)
 
 static void mfg_driver_line_restore(void)
 {
-    std::string sUndone = gdmMfgDriver.s_sLastProcess;
     gdmMfgDriver = gdmMfgDriverAtLineStart;
-    gdmMfgDriver.s_sUndoneProcess = sUndone;
-}
-
-static void mfg_driver_line_keep(void)
-{
-    gdmMfgDriver.s_sUndoneProcess.clear();
 }
 
 /* The last process is handed to the next batch of a chain, so that a batch that ends on a line naming
@@ -597,7 +587,7 @@ static void mfg_driver_take_process(const char *pszValue)
 
 void NUV_UPL_mfg_driver_line_memory(void)
 {
-    NUV_UPL_line_memory_hooks(mfg_driver_line_save, mfg_driver_line_restore, mfg_driver_line_keep);
+    NUV_UPL_line_memory_hooks(mfg_driver_line_save, mfg_driver_line_restore, NULL);
     NUV_UPL_line_memory_handed("MFG PROCESS", mfg_driver_put_process, mfg_driver_take_process);
 }
 
@@ -664,8 +654,7 @@ void create_mfg(void)
     const std::string sProcess = std::string(gaszFields[mfg_pos.ProcID]) + '\n' + gaszFields[mfg_pos.ProcRevID];
     /* lines without a process are of no process: each is on its own */
     const int iSameProcess = gaszFields[mfg_pos.ProcID][0] != '\0' && sProcess == gdmMfgDriver.s_sLastProcess;
-    const int iAfterUndone = gaszFields[mfg_pos.ProcID][0] != '\0' && sProcess == gdmMfgDriver.s_sUndoneProcess;
-    const int iSameGroup = iSameProcess || iAfterUndone || NUV_UPL_mfg_activity_continues() || NUV_UPL_CC_line_continues();
+    const int iSameGroup = iSameProcess || NUV_UPL_mfg_activity_continues() || NUV_UPL_CC_line_continues();
     /* Lines that build a process structure are committed together, as a BOM parent's are: a run
      * that ends among them leaves none. The group begins before the line writes its process, so
      * that the lines before it may be committed then. */
@@ -744,4 +733,23 @@ void create_mfg(void)
      * the next line's structure step, they would outlive the commit of the process's lines, and
      * another run let in then could not add to the process. */
     if (iStructure) NUV_UPL_BOMS_close_parent();
+}
+
+/* ---- the things of a manufacturing line ----------------------------------------------------------- */
+
+const NUV_UPL_thing_kind_t *NUV_UPL_MFG_thing_kinds(int *piCount)
+{
+    static NUV_UPL_thing_kind_t s_aKinds[NUV_UPL_THING_KINDS_MAX];
+    static int s_iKinds = 0;
+    if (s_iKinds == 0) {
+        const NUV_UPL_thing_kind_t *(*apfnKinds[])(int *) = {NUV_UPL_mfg_object_thing_kinds,
+                                                              NUV_UPL_mfg_activity_thing_kinds, NUV_UPL_CC_thing_kinds};
+        for (const auto pfnKinds : apfnKinds) {
+            int iCount = 0;
+            const NUV_UPL_thing_kind_t *pKinds = pfnKinds(&iCount);
+            for (int i = 0; i < iCount && s_iKinds < NUV_UPL_THING_KINDS_MAX; i++) s_aKinds[s_iKinds++] = pKinds[i];
+        }
+    }
+    *piCount = s_iKinds;
+    return s_aKinds;
 }

@@ -14,6 +14,7 @@
 #include <hdk/hdk.h>
 
 #include "nuv_data_upload.h"
+#include "nuv_upl_things.h"
 
 /* An id, a revision id, a type or a name of the line record: 128 characters and the terminator. */
 #define NUV_MFG_TEXT_SIZE 129
@@ -158,5 +159,18 @@ int NUV_UPL_CC_process_cc_data(NUV_UPL_mfg_data_t *ppdMfg);
  * without a search (with its structure context): then the two are one batch group. Changes
  * nothing. */
 int NUV_UPL_CC_line_continues(void);
+
+/* ---- the things a manufacturing line builds ------------------------------------------------------- */
+/* The run's kinds, outermost first: the process, the operation (each an item and its revision), the
+ * work area likewise, the activity, the collaboration context and its structure context. */
+const NUV_UPL_thing_kind_t *NUV_UPL_MFG_thing_kinds(int *piCount);
+/* The kinds of each step's file. */
+const NUV_UPL_thing_kind_t *NUV_UPL_mfg_object_thing_kinds(int *piCount);
+const NUV_UPL_thing_kind_t *NUV_UPL_mfg_activity_thing_kinds(int *piCount);
+const NUV_UPL_thing_kind_t *NUV_UPL_CC_thing_kinds(int *piCount);
+/* The operation revision the line's activity goes under, as the operation's lookup has it (the line
+ * before's when the line repeats its ids, else the one they find; NULL: none) in *ptRev. 1 when that
+ * lookup makes nothing of the line's ids whatever the site holds. Changes nothing. */
+int NUV_UPL_mfg_thing_op_rev(tag_t *ptRev);
 
 #endif /* UPLOAD_MFG_H */

@@ -17,17 +17,16 @@
 #include "upload_relations.h"
 
 // What the activity step carries from one line to the next, put back whole with a line that is
-// undone: the previous line's activity, and its failure when it has none (a repetition fails alike).
-// A line that names no activity leaves it as it was. A chain of batches hands the activity on to
+// undone: the previous line's activity, without a tag when it was not found there (a repetition is
+// not found alike). A line that names no activity leaves it as it was. A chain of batches hands the activity on to
 // the next batch: its name, operation ids and uid, taken as the batch's first line begins.
 typedef struct act_memory_s {
     char szLastActivityName[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpID[NUV_MFG_TEXT_SIZE];
     char szLastActivityOpRevID[NUV_MFG_TEXT_SIZE];
     tag_t tLastActivityTag;
-    NUV_UPL_line_failure_t lfLastFailure;
 } act_memory_t;
-static act_memory_t gamActivityMemory = {"", "", "", NULLTAG, {NULL, 0}};
+static act_memory_t gamActivityMemory = {"", "", "", NULLTAG};
 
 // Each value of the activity handed on: its name, its operation's id and revision id, its uid.
 static char *act_handed_text(int iPart)
@@ -103,15 +102,19 @@ int NUV_UPL_mfg_activity_find(tag_t tMEOpRootActivityTag, const char *pszName, t
         return iRc;
     }
     const char *pszWanted = pszName != NULL ? pszName : "NULL";
-    for (int i = 0; i < iCount; i++) {
+    /* a child whose name cannot be read may be the one wanted: the search fails, finding none */
+    int iFailed = 0;
+    for (int i = 0; i < iCount && iFailed == 0; i++) {
         char szName[NUV_MFG_TEXT_SIZE] = "";
-        if (DSK_ask_name(ptChildren[i], szName) == 0 && strcmp(szName, pszWanted) == 0) {
+        if ((iFailed = NUV_HDK_CALL(DSK_ask_name(ptChildren[i], szName))) != 0) {
+            NUV_UPL_store_hdk_errors(iFailed, "DSK_ask_name failed on an Activity!", __FILE__, __LINE__);
+        } else if (strcmp(szName, pszWanted) == 0) {
             *ptActivity = ptChildren[i];
             break;
         }
     }
     NUV_FREE(ptChildren);
-    return 0;
+    return iFailed;
 }
 
 int NUV_UPL_mfg_activity_insert_object(tag_t tActivity, tag_t tObject, int iNewstuff)
@@ -162,10 +165,15 @@ static int act_find_pred(const char *pszElem, int iIsTag, const char *pszField, 
             NUV_UPL_store_error(gszMsg);
             return 1;
         }
-        DSK_ask_name(*ptPred, pszPredName);
+        /* the predecessor is matched by its name: one that cannot be read matches nothing */
+        if (NUV_HDK_CALL(DSK_ask_name(*ptPred, pszPredName)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "DSK_ask_name failed on an Activity Predecessor!", __FILE__, __LINE__);
+            return 1;
+        }
         return 0;
     }
-    NUV_UPL_mfg_activity_find(tRootActivity, pszElem, ptPred);
+    /* a search that failed has told its error: the predecessor is not known to be missing */
+    if (NUV_UPL_mfg_activity_find(tRootActivity, pszElem, ptPred) != 0) return 1;
     NUV_STR_copy(pszPredName, NUV_MFG_TEXT_SIZE, pszElem);
     if (*ptPred != NULLTAG) return 0;
     NUV_TRACE("No Activity Flow Predecessor found [%s]\n", pszElem);
@@ -197,7 +205,13 @@ static int act_match_preds(tag_t tSuccessor, int iPresent, const tag_t *ptPresen
     int iFailed = 0;
     for (int j = 0; j < iPresent; j++) {
         char szName[NUV_MFG_TEXT_SIZE] = "";
-        if (DSK_ask_name(ptPresent[j], szName) != 0) continue;
+        if (NUV_HDK_CALL(DSK_ask_name(ptPresent[j], szName)) != 0) {
+            /* it may be the one the element names: neither removed nor known to be absent */
+            NUV_UPL_store_hdk_errors(retcode, "DSK_ask_name failed on an Activity Predecessor!", __FILE__, __LINE__);
+            iFailed++;
+            *piAdd = 0;
+            continue;
+        }
         NUV_TRACE("Predecessor Activity [%d] = [%s]\n", j + 1, szName);
         if (strcmp(szName, pszPredName) != 0) continue;
         NUV_TRACE("MATCH with '%s'\n", pszPredName);
@@ -267,7 +281,13 @@ int NUV_UPL_mfg_add_activity_flow(const char *pszPredecessorValueIn, tag_t tRoot
             NUV_TRACE("Neither Add or Remove is set!\n");
         int iPresent = 0;
         tag_t *ptPresent = NULL;
-        if (NUV_HDK_CALL(PLN_activity_list_predecessors(tSuccessor, &iPresent, &ptPresent)) != 0) iPresent = 0;
+        /* predecessors that cannot be listed are not none: nothing is added, removed or replaced */
+        if (NUV_HDK_CALL(PLN_activity_list_predecessors(tSuccessor, &iPresent, &ptPresent)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "PLN_activity_list_predecessors failed!", __FILE__, __LINE__);
+            NUV_FREE(ptPresent);
+            iFailed++;
+            continue;
+        }
         NUV_TRACE("Found [%d] existing predecessors for the current successor\n", iPresent);
         if (iReplace && i == 0) {
             iFailed += act_remove_all_preds(tSuccessor, iPresent, ptPresent);
@@ -569,7 +589,6 @@ static int act_failed_row(const char *pszStatus, int *piCount, int iResult)
 {
     act_status(pszStatus);
     (*piCount)++;
-    NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, piCount, 1);
     NUV_UPL_write_line();
     return iResult;
 }
@@ -600,10 +619,11 @@ int NUV_UPL_mfg_activity_continues(void)
 // before the step acts on it.
 typedef enum act_action_e {
     ACT_LONG_NAME,   // the name is longer than the record holds: refused
-    ACT_SAME_FAILED, // the activity of the line before, which failed there: refused
+    ACT_SAME_FAILED, // the activity of the line before, not found there: not found again
     ACT_BAD_TYPE,    // the type column names no activity type: refused
     ACT_NO_OP,       // no operation revision to go under: refused
     ACT_NO_ROOT,     // the operation revision has no root activity: refused
+    ACT_LIST_FAILED, // the root activity's children cannot be searched (its error stored): not made
     ACT_FOUND,       // found under the root activity, or the line before's: updated with UPDATE
                      // ACTIVITIES, else left
     ACT_NEW          // not found: made with CREATE ACTIVITIES, else not found
@@ -611,11 +631,13 @@ typedef enum act_action_e {
 
 typedef struct act_plan_s {
     act_action_t eAction;
-    const char *pszType; // the type column's value, else ACTIVITY TYPE
-    tag_t tRoot;         // the root activity of the operation revision
-    tag_t tActivity;     // found, or the line before's
-    int iWrite;          // the activity is made or updated
-    int iSame;           // the line before's activity, taken without a lookup
+    const char *pszType;   // the type column's value, else ACTIVITY TYPE
+    tag_t tRoot;           // the root activity of the operation revision
+    tag_t tActivity;       // found, or the line before's
+    int iWrite;            // the activity is made or updated
+    int iSame;             // the line before's activity, taken without a lookup
+    int iLookup;           // the code of a type or root lookup the platform failed (0: none)
+    const char *pszLookup; // its call, for the row's error
 } act_plan_t;
 
 // What the step does with the activity of the name under the operation of the ids and revision.
@@ -637,8 +659,9 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
     }
     if (pszTypeValue[0] != '\0') {
         tag_t tType = NULLTAG;
-        NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, "MEActivity", &tType));
-        if (tType == NULLTAG) {
+        p->iLookup = NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, "MEActivity", &tType));
+        p->pszLookup = "QVTYPE_find_type failed!";
+        if (p->iLookup != 0 || tType == NULLTAG) {
             p->eAction = ACT_BAD_TYPE;
             return;
         }
@@ -647,19 +670,33 @@ static void act_plan(const char *pszName, const char *pszOpID, const char *pszOp
         p->eAction = ACT_NO_OP;
         return;
     }
-    NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &p->tRoot));
-    if (p->tRoot == NULLTAG) {
+    p->iLookup = NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &p->tRoot));
+    p->pszLookup = "ENT_ask_value_tag for root_activity failed!";
+    if (p->iLookup != 0 || p->tRoot == NULLTAG) {
         p->eAction = ACT_NO_ROOT;
         return;
     }
     /* the line before's activity spares the lookup only: its values are the line's own */
+    int iFind = 0;
     if (p->iSame)
         p->tActivity = gamActivityMemory.tLastActivityTag;
     else
-        NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
-    p->eAction = p->tActivity != NULLTAG ? ACT_FOUND : ACT_NEW;
+        iFind = NUV_UPL_mfg_activity_find(p->tRoot, pszName, &p->tActivity);
+    p->eAction = iFind != 0 ? ACT_LIST_FAILED : p->tActivity != NULLTAG ? ACT_FOUND : ACT_NEW;
     /* a found activity that is not updated takes none of the line's values and gets no form */
     p->iWrite = p->tActivity != NULLTAG ? giUpdateActivities : giCreateActivities;
+}
+
+// The error of a type or root activity the plan did not get: the platform's, when its lookup failed,
+// else the text (a format with one value) that says it is not there.
+static void act_lookup_error(const act_plan_t *p, const char *pszFormat, const char *pszValue)
+{
+    if (p->iLookup != 0) {
+        NUV_UPL_store_hdk_errors(p->iLookup, p->pszLookup, __FILE__, __LINE__);
+        return;
+    }
+    NUV_STR_format(gszMsg, pszFormat, pszValue);
+    NUV_UPL_store_error(gszMsg);
 }
 
 // The activity of the line's name under the root activity, as the line's own lookup finds it.
@@ -774,12 +811,14 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get(Same activity)");
     }
     if (p.eAction == ACT_SAME_FAILED) {
-        // The activity failed on the line before: this line cannot do its work either.
+        // Not found on the line before (a line that failed otherwise was undone): not found again,
+        // counted again.
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_NAME, pszName, NUV_UPL_STORE_ADD);
         act_status("SAME BAD ACTIVITY");
-        NUV_STR_format(gszMsg, "Activity '%s' failed on an earlier line", pszName);
-        NUV_UPL_line_failure_repeat(&gamActivityMemory.lfLastFailure, gszMsg);
+        NUV_UPL_line_failure_t lfNotFound;
+        NUV_UPL_line_failure_set(&lfNotFound, &giActivitiesNotFound, 0);
+        NUV_UPL_line_failure_repeat(&lfNotFound, "");
         NUV_UPL_write_line();
         return -1;
     }
@@ -789,16 +828,13 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         NUV_STR_copy(gamActivityMemory.szLastActivityOpID, ppdMfg->sz_op_id);
         NUV_STR_copy(gamActivityMemory.szLastActivityOpRevID, ppdMfg->sz_op_rev_id);
         gamActivityMemory.tLastActivityTag = NULLTAG;
-        /* an activity the line leaves without a tag failed: an error, until its step counts it */
-        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, NULL, 1);
     }
     NUV_STR_format(gszMsg, "%s", pszName);
     NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_ADD);
 
     if (p.eAction == ACT_BAD_TYPE) {
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, p.pszType, NUV_UPL_STORE_NEW);
-        NUV_STR_format(gszMsg, "The MEActivity type '%.128s' does not exist!", p.pszType);
-        NUV_UPL_store_error(gszMsg);
+        act_lookup_error(&p, "The MEActivity type '%.128s' does not exist!", p.pszType);
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( Bad Activity Type  )");
         return act_failed_row("BAD/UNKNOWN TYPE", &giActivitiesCreateFailed, -4);
     }
@@ -811,9 +847,14 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
         return act_failed_row("NO MEOP!", &giActivitiesCreateFailed, -3);
     }
     if (p.eAction == ACT_NO_ROOT) {
-        NUV_STR_format(gszMsg, "No root activity found for operation '%s'", ppdMfg->sz_op_name);
-        NUV_UPL_store_error(gszMsg);
+        act_lookup_error(&p, "No root activity found for operation '%s'", ppdMfg->sz_op_name);
         return act_failed_row("NO ACTIVITY ROOT!", &giActivitiesCreateFailed, -1);
+    }
+    if (p.eAction == ACT_LIST_FAILED) {
+        /* the search has told its error: an activity not known to be missing is neither made nor
+           counted as not found */
+        NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get( Activity search failed )");
+        return act_failed_row("CREATE FAILED", &giActivitiesCreateFailed, -1);
     }
     const tag_t tRoot = p.tRoot;
     NUV_TRACE("Found Root Activity Tag: [%d]\n", (int)tRoot);
@@ -860,7 +901,6 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     if (!p.iWrite) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "ACTIVITY NOT FOUND", NUV_UPL_STORE_NEW);
         giActivitiesNotFound++;
-        NUV_UPL_line_failure_set(&gamActivityMemory.lfLastFailure, &giActivitiesNotFound, 0);
         NUV_UPL_write_line();
         NUV_TRACE_LEAVE_AS("NUV_UPL_mfg_activity_get (Activity not found)");
         return -1;
@@ -876,4 +916,59 @@ int NUV_UPL_mfg_activity_get(NUV_UPL_mfg_data_t *ppdMfg)
     }
     if (pszLeave != NULL) NUV_TRACE_LEAVE_AS(pszLeave);
     return iDone ? act_form_and_dataset(ppdMfg) : iResult;
+}
+
+/* ---- the thing of a line: its activity, by its name under its operation --------------------------- */
+
+static void act_thing_key(NUV_UPL_thing_key_t *pKey)
+{
+    if (gaszFields[mfg_pos.ActName][0] == '\0' || gaszFields[mfg_pos.OpID][0] == '\0') return;
+    NUV_UPL_thing_key_column(pKey, mfg_pos.OpID);
+    NUV_UPL_thing_key_column(pKey, mfg_pos.OpRevID);
+    NUV_UPL_thing_key_column(pKey, mfg_pos.ActName);
+}
+
+// The activity as the step has it: the line before's, else the one of the name under the root
+// activity of the operation revision the operation's lookup has. A line that can make none whatever
+// the site holds (a name too long, an operation without root activity) leaves nothing to follow.
+static int act_thing_stands(void)
+{
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    if (NUV_UPL_mfg_too_long(mfg_pos.ActName, NUV_MFG_TEXT_SIZE - 1)) return 1;
+    tag_t tOpRev = NULLTAG;
+    if (NUV_UPL_mfg_thing_op_rev(&tOpRev)) return 1;
+    if (NUV_UPL_mfg_activity_continues()) return gamActivityMemory.tLastActivityTag != NULLTAG;
+    if (tOpRev == NULLTAG) return 0;
+    tag_t tRoot = NULLTAG, tActivity = NULLTAG;
+    NUV_HDK_CALL(ENT_ask_value_tag(tOpRev, "root_activity", &tRoot));
+    if (tRoot == NULLTAG) return 1;
+    /* activities that cannot be listed tell nothing: the lines after look for themselves */
+    if (NUV_UPL_mfg_activity_find(tRoot, pszName, &tActivity) != 0) return 1;
+    return tActivity != NULLTAG;
+}
+
+// A line of an activity that went with a failed line: the row of a repeated failed activity.
+static void act_thing_follows(void)
+{
+    const char *pszName = gaszFields[mfg_pos.ActName];
+    giOutputIndentReset = 1;
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, "Activity", NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "%.128s", pszName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    act_status("SAME BAD ACTIVITY");
+    NUV_STR_format(gszMsg, "Activity '%.128s' failed on an earlier line", pszName);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+}
+
+static const NUV_UPL_thing_kind_t s_aActivityKinds[] = {
+    {"MFG ACTIVITY", act_thing_key, act_thing_stands, act_thing_follows, &giActivitiesCreateFailed, "Activity",
+     "SAME BAD ACTIVITY"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_mfg_activity_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aActivityKinds / sizeof s_aActivityKinds[0]);
+    return s_aActivityKinds;
 }

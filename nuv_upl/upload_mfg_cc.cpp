@@ -1,6 +1,7 @@
 // Collaboration contexts of the manufacturing upload: the CC, SC and configuration-context records
 // filled from a line, the CC step that ends every manufacturing line, and the CC and SC lookup of
 // the object finder.
+#include <stdio.h>
 #include <string.h>
 
 #include "nuv_data_upload.h"
@@ -16,6 +17,7 @@
 #include "upload_relations.h"
 
 #include <hdk/ent.h>
+#include <hdk/qvtype.h>
 #include <hdk/sharectx.h>
 
 /* ---- helpers shared by the collaboration-context files ---------------------------------------- */
@@ -238,8 +240,46 @@ static void cc_take_sc(const char *pszValue)
     NUV_STR_copy(gcmCCMemory.szHandedSC, sizeof gcmCCMemory.szHandedSC, pszUid != NULL ? pszUid + 1 : "");
 }
 
+/* The CC and SC names the lines so far name as the CC step takes them, whatever became of the
+ * lines: the CC of the last line naming one, and the SC its record holds (a line of that CC naming
+ * none is of that SC). A line undone puts the step's memory back, not these: a later line of the SC
+ * of a failed line that names none is of that SC still, and follows it. A chain hands them on to its
+ * next batch; they start from the step's memory otherwise. */
+typedef struct cc_key_names_s {
+    int iStarted;
+    char szCC[NUV_UPL_CC_NAME_MAX + 1];
+    char szSC[NUV_UPL_CC_NAME_MAX + 1];
+    char szLineSC[NUV_UPL_CC_NAME_MAX + 1]; /* the running line's SC */
+} cc_key_names_t;
+static cc_key_names_t s_ckNames;
+
+/* The names read so far go on to the next batch of a chain with the lines after them: the length of
+ * the CC's name, then the two names. */
+static int cc_put_key_names(char *pszValue, size_t iSize)
+{
+    if (!s_ckNames.iStarted || s_ckNames.szCC[0] == '\0') return 0;
+    NUV_STR_format(pszValue, iSize, "%d %s%s", (int)strlen(s_ckNames.szCC), s_ckNames.szCC, s_ckNames.szSC);
+    return 1;
+}
+
+static void cc_take_key_names(const char *pszValue)
+{
+    int iCCLength = 0, iRead = 0;
+    if (sscanf(pszValue, "%d %n", &iCCLength, &iRead) != 1 || iCCLength <= 0) return;
+    const char *pszNames = pszValue + iRead;
+    /* a stop file edited by hand hands nothing on */
+    if ((size_t)iCCLength > strlen(pszNames) || iCCLength > NUV_UPL_CC_NAME_MAX ||
+        strlen(pszNames + iCCLength) > NUV_UPL_CC_NAME_MAX)
+        return;
+    s_ckNames.iStarted = 1;
+    NUV_STR_format(s_ckNames.szCC, sizeof s_ckNames.szCC, "%.*s", iCCLength, pszNames);
+    NUV_STR_copy(s_ckNames.szSC, sizeof s_ckNames.szSC, pszNames + iCCLength);
+}
+
 void NUV_UPL_CC_line_memory(void)
 {
+    memset(&s_ckNames, 0, sizeof s_ckNames);
+    NUV_UPL_line_memory_handed("MFG CC LINES", cc_put_key_names, cc_take_key_names);
     NUV_UPL_line_memory_hooks(cc_line_save, cc_line_restore, NULL);
     NUV_UPL_line_memory_handed("MFG CC NAME", cc_put_names, cc_take_names);
     NUV_UPL_line_memory_handed("MFG SC NAME", cc_put_sc_name, cc_take_sc_name);
@@ -536,4 +576,148 @@ int NUV_UPL_CC_find_cc_and_sc(NUV_UPL_CC_cc_data_t *pccData, int iShowOutput)
         (*gpiOutputIndent)--;
     }
     return iResult;
+}
+
+/* ---- the things of a line: its CC, by its name, and its SC, by its name in the CC ------------------ */
+
+/* The line's CC name when the CC step would take it (none, or one too long, names nothing). */
+static const char *cc_thing_cc_name(void)
+{
+    const char *pszCCName = cc_value(mfg_pos.CCName);
+    return pszCCName != NULL && strlen(pszCCName) <= NUV_UPL_CC_NAME_MAX ? pszCCName : NULL;
+}
+
+static void cc_thing_cc_key(NUV_UPL_thing_key_t *pKey)
+{
+    /* a CC is kept from line to line by its name alone: the lines of one name are of one CC */
+    const char *pszCCName = cc_thing_cc_name();
+    if (pszCCName != NULL) NUV_UPL_thing_key_add(pKey, pszCCName);
+}
+
+/* The line's SC: its SCName, else the SC its CC's record holds; the names read so far move on. */
+static void cc_thing_sc_key(NUV_UPL_thing_key_t *pKey)
+{
+    cc_key_names_t *pn = &s_ckNames;
+    if (!pn->iStarted) {
+        pn->iStarted = 1;
+        NUV_STR_copy(pn->szCC, sizeof pn->szCC, gcmCCMemory.szLastCCName);
+        NUV_STR_copy(pn->szSC, sizeof pn->szSC, gcmCCMemory.szLastSCName);
+    }
+    pn->szLineSC[0] = '\0';
+    const char *pszCCName = cc_thing_cc_name();
+    const char *pszSCName = cc_value(mfg_pos.SCName);
+    if (pszCCName == NULL || (pszSCName != NULL && strlen(pszSCName) > NUV_UPL_CC_NAME_MAX)) return;
+    if (strcmp(pszCCName, pn->szCC) != 0) {
+        NUV_STR_copy(pn->szCC, sizeof pn->szCC, pszCCName);
+        pn->szSC[0] = '\0';
+    }
+    if (pszSCName != NULL) NUV_STR_copy(pn->szSC, sizeof pn->szSC, pszSCName);
+    /* every SC of the CC ("*") is walked, none made */
+    if (pn->szSC[0] == '\0' || strcmp(pn->szSC, "*") == 0) return;
+    NUV_STR_copy(pn->szLineSC, sizeof pn->szLineSC, pn->szSC);
+    NUV_UPL_thing_key_add(pKey, pszCCName);
+    NUV_UPL_thing_key_add(pKey, pn->szSC);
+}
+
+static const char *cc_thing_cc_type(void)
+{
+    const char *pszType = cc_value(mfg_pos.CCType);
+    return pszType != NULL ? pszType : cc_default_type(gpszCCDefaultType, "CCObject");
+}
+
+/* The CC of the line as the CC step has it: the one the line before held (or a batch before handed
+ * on), else the first of its name and type. 1 when that tells nothing (a search that fails, a line
+ * naming no CC). Changes nothing. */
+static int cc_thing_cc(tag_t *ptCC)
+{
+    const char *pszCCName = cc_thing_cc_name();
+    *ptCC = NULLTAG;
+    if (pszCCName == NULL) return 1;
+    if (strcmp(pszCCName, gcmCCMemory.szLastCCName) == 0) {
+        *ptCC = gcmCCMemory.ccData.tCC != NULLTAG ? gcmCCMemory.ccData.tCC : NUV_UPL_handed_tag(gcmCCMemory.szHandedCC);
+        if (*ptCC != NULLTAG) return 0;
+    }
+    /* a type that is none finds nothing: the line corrected makes the CC; and under CREATE CC ALWAYS
+       a line not kept on the CC before makes its own */
+    tag_t tType = NULLTAG;
+    NUV_HDK_CALL(QVTYPE_find_type(cc_thing_cc_type(), "CCObject", &tType));
+    if (tType == NULLTAG || giCreateCCAlways) return 0;
+    return cc_find_first(cc_thing_cc_type(), pszCCName, ptCC) != 0;
+}
+
+static int cc_thing_cc_stands(void)
+{
+    tag_t tCC;
+    return cc_thing_cc(&tCC) || tCC != NULLTAG;
+}
+
+/* The line's SC as the CC step has it: the one its CC's record holds when the line names it or none,
+ * else the one of its name and type among the CC's structure contexts. */
+static int cc_thing_sc_stands(void)
+{
+    tag_t tCC;
+    if (cc_thing_cc(&tCC)) return 1;
+    if (tCC == NULLTAG) return 0;
+    const char *pszSCName = cc_value(mfg_pos.SCName);
+    const NUV_UPL_CC_sc_data_t *pscHeld = &gcmCCMemory.ccData.scData;
+    if (tCC == gcmCCMemory.ccData.tCC && pscHeld->tSC != NULLTAG &&
+        (pszSCName == NULL || strcmp(pszSCName, gcmCCMemory.szLastSCName) == 0))
+        return 1;
+    const char *pszSCType = cc_value(mfg_pos.SCType);
+    tag_t tType = NULLTAG;
+    if (pszSCType == NULL) pszSCType = cc_default_type(gpszSCDefaultType, "StructureContext");
+    NUV_HDK_CALL(QVTYPE_find_type(pszSCType, "StructureContext", &tType));
+    if (tType == NULLTAG) return 0;
+    NUV_UPL_CC_cc_data_t ccFind;
+    memset(&ccFind, 0, sizeof ccFind);
+    ccFind.tCC = tCC;
+    ccFind.scData.pszSCName = s_ckNames.szLineSC;
+    ccFind.scData.pszSCType = (char *)pszSCType;
+    const int iListed = cc_list_structure_contexts(&ccFind);
+    if (iListed == 0) NUV_UPL_CC_find_sc(&ccFind);
+    NUV_FREE(ccFind.ptContents);
+    /* structure contexts that cannot be listed tell nothing: the lines after look for themselves */
+    return iListed != 0 || ccFind.scData.tSC != NULLTAG;
+}
+
+/* The row of a line of a CC or SC that went with a failed line: its type and name, failed. */
+static void cc_thing_row(const char *pszType, const char *pszName, const char *pszStatus)
+{
+    giOutputIndentReset = 1;
+    NUV_UPL_clear_line();
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+    NUV_STR_format(gszMsg, "%.128s", pszName);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    cc_status(pszStatus);
+}
+
+static void cc_thing_cc_follows(void)
+{
+    const char *pszCCName = cc_thing_cc_name();
+    cc_thing_row(cc_thing_cc_type(), pszCCName, "SAME BAD CC");
+    NUV_STR_format(gszMsg, "CC '%.128s' failed on an earlier line", pszCCName);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+}
+
+static void cc_thing_sc_follows(void)
+{
+    const char *pszSCType = cc_value(mfg_pos.SCType);
+    if (pszSCType == NULL) pszSCType = cc_default_type(gpszSCDefaultType, "StructureContext");
+    cc_thing_row(pszSCType, s_ckNames.szLineSC, "SAME BAD SC");
+    NUV_STR_format(gszMsg, "SC '%.128s' of CC '%.128s' failed on an earlier line", s_ckNames.szLineSC,
+                   cc_thing_cc_name());
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+}
+
+static const NUV_UPL_thing_kind_t s_aCCKinds[] = {
+    {"MFG CC", cc_thing_cc_key, cc_thing_cc_stands, cc_thing_cc_follows, &giCcCreateFailed, "CC", "SAME BAD CC"},
+    {"MFG SC", cc_thing_sc_key, cc_thing_sc_stands, cc_thing_sc_follows, &giScCreateFailed, "SC", "SAME BAD SC"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_CC_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aCCKinds / sizeof s_aCCKinds[0]);
+    return s_aCCKinds;
 }

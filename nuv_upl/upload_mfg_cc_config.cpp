@@ -133,10 +133,16 @@ int NUV_UPL_CC_set_cfg_context(tag_t tParent, NUV_UPL_CC_cfg_data_t *pccCfgData)
             return 0;
         }
         tag_t tType = NULLTAG;
-        NUV_HDK_CALL(QVTYPE_find_type(pccCfgData->pszCfgContextType, "ConfigurationContext", &tType));
-        if (tType == NULLTAG) {
-            NUV_STR_format(gszMsg, "Invalid Cfg Context type '%s'!", pccCfgData->pszCfgContextType);
-            NUV_UPL_store_error(gszMsg);
+        const int iTypeLookup =
+            NUV_HDK_CALL(QVTYPE_find_type(pccCfgData->pszCfgContextType, "ConfigurationContext", &tType));
+        if (iTypeLookup != 0 || tType == NULLTAG) {
+            /* a lookup the platform failed tells its error, not that the type does not exist */
+            if (iTypeLookup != 0) {
+                NUV_UPL_store_hdk_errors(iTypeLookup, "QVTYPE_find_type failed!", __FILE__, __LINE__);
+            } else {
+                NUV_STR_format(gszMsg, "Invalid Cfg Context type '%s'!", pccCfgData->pszCfgContextType);
+                NUV_UPL_store_error(gszMsg);
+            }
             cc_status("INVALID CFG CONTEXT TYPE");
             return SHARECTX_bad_context_type;
         }

@@ -23,6 +23,9 @@ int cc_name_too_long(const char *pszColumn, const char *pszValue);
 /* Lists the CC's structure contexts into the record (after a reload without lock); the result of
  * the listing. */
 int cc_list_structure_contexts(NUV_UPL_CC_cc_data_t *pccData);
+/* The first CC of the type and name in the workspace (the CC step's own search) in *ptCC, NULL when
+ * there is none; the search's result. Changes nothing. */
+int cc_find_first(const char *pszType, const char *pszName, tag_t *ptCC);
 
 /* Stores the platform's error stack of the last failed call (retcode) with a text. */
 #define CC_HDK_ERRORS(text) NUV_UPL_store_hdk_errors(retcode, (text), __FILE__, __LINE__)

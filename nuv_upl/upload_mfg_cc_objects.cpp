@@ -103,12 +103,30 @@ static int cc_search_by(const char *pszType, const char *pszName, int *piCount, 
     return NUV_HDK_CALL(DSK_search(crit, piCount, pptFound));
 }
 
-/* The workspace search for CCs of the record's type and name; the first hit goes into the record. */
-static void cc_search(NUV_UPL_CC_cc_data_t *pccData)
+int cc_find_first(const char *pszType, const char *pszName, tag_t *ptCC)
 {
     int iCount = 0;
     tag_t *ptFound = NULL;
-    if (cc_search_by(pccData->pszCCType, pccData->pszCCName, &iCount, &ptFound) == 0 && iCount > 0) {
+    *ptCC = NULLTAG;
+    const int iResult = cc_search_by(pszType, pszName, &iCount, &ptFound);
+    if (iResult == 0 && iCount > 0) *ptCC = ptFound[0];
+    NUV_FREE(ptFound);
+    return iResult;
+}
+
+/* The workspace search for CCs of the record's type and name; the first hit goes into the record.
+ * The search's result: one the platform failed is stored with its error (none found, none known to
+ * be missing). */
+static int cc_search(NUV_UPL_CC_cc_data_t *pccData)
+{
+    int iCount = 0;
+    tag_t *ptFound = NULL;
+    const int iSearch = cc_search_by(pccData->pszCCType, pccData->pszCCName, &iCount, &ptFound);
+    if (iSearch != 0) {
+        NUV_UPL_store_hdk_errors(iSearch, "DSK_search for the CC failed!", __FILE__, __LINE__);
+        iCount = 0;
+    }
+    if (iCount > 0) {
         pccData->tCC = ptFound[0];
         if (iCount == 1) {
             cc_status("CC FOUND");
@@ -121,6 +139,7 @@ static void cc_search(NUV_UPL_CC_cc_data_t *pccData)
         }
     }
     NUV_FREE(ptFound);
+    return iSearch;
 }
 
 void NUV_UPL_CC_find_cc(NUV_UPL_CC_cc_data_t *pccData)
@@ -248,15 +267,26 @@ int NUV_UPL_CC_get_cc(NUV_UPL_CC_cc_data_t *pccData)
         return -1;
     }
     tag_t tType = NULLTAG;
-    NUV_HDK_CALL(QVTYPE_find_type(pccData->pszCCType, "CCObject", &tType));
-    if (tType == NULLTAG) {
-        NUV_STR_format(gszMsg, "Invalid CC type '%s'!", pccData->pszCCType);
-        NUV_UPL_store_error(gszMsg);
+    const int iTypeLookup = NUV_HDK_CALL(QVTYPE_find_type(pccData->pszCCType, "CCObject", &tType));
+    if (iTypeLookup != 0 || tType == NULLTAG) {
+        /* a lookup the platform failed tells its error, not that the type does not exist */
+        if (iTypeLookup != 0) {
+            NUV_UPL_store_hdk_errors(iTypeLookup, "QVTYPE_find_type failed!", __FILE__, __LINE__);
+        } else {
+            NUV_STR_format(gszMsg, "Invalid CC type '%s'!", pccData->pszCCType);
+            NUV_UPL_store_error(gszMsg);
+        }
         cc_status("INVALID CC TYPE");
         return SHARECTX_bad_context_type;
     }
     retcode = 0;
-    cc_search(pccData);
+    const int iSearch = cc_search(pccData);
+    if (iSearch != 0) {
+        /* neither made anew nor updated: the CC of the name is not known to be missing */
+        cc_status("CC NOT FOUND");
+        if (!NUV_UPL_line_failure_counted()) giCcNotFound++;
+        return iSearch;
+    }
     if (pccData->tCC != NULLTAG && !giCreateCCAlways) {
         if (giUpdateCC)
             cc_update_found(pccData);
@@ -297,8 +327,15 @@ int NUV_UPL_CC_find_sc(NUV_UPL_CC_cc_data_t *pccData)
     NUV_UPL_CC_sc_data_t *psc = &pccData->scData;
     for (int i = 0; i < pccData->iContentsCount; i++) {
         char szName[NUV_NAME_BUF_SIZE] = "", szType[NUV_NAME_BUF_SIZE] = "";
-        NUV_HDK_CALL(DSK_ask_name(pccData->ptContents[i], szName));
-        NUV_HDK_CALL(DSK_ask_object_type(pccData->ptContents[i], szType));
+        /* a structure context whose name or type cannot be read may be the one wanted: the search
+           fails with the platform's error, finding none */
+        if (NUV_HDK_CALL(DSK_ask_name(pccData->ptContents[i], szName)) != 0 ||
+            NUV_HDK_CALL(DSK_ask_object_type(pccData->ptContents[i], szType)) != 0) {
+            const int iCode = retcode;
+            NUV_UPL_store_hdk_errors(iCode, "Could not read a structure context of the CC!", __FILE__, __LINE__);
+            psc->tSC = NULLTAG;
+            return iCode;
+        }
         if (strcmp(szName, psc->pszSCName) == 0 && strcmp(szType, psc->pszSCType) == 0) {
             psc->tSC = pccData->ptContents[i];
             psc->iSCInCC = 1;
@@ -418,15 +455,27 @@ int NUV_UPL_CC_get_sc(NUV_UPL_CC_cc_data_t *pccData)
         return -1;
     }
     tag_t tType = NULLTAG;
-    NUV_HDK_CALL(QVTYPE_find_type(psc->pszSCType, "StructureContext", &tType));
-    if (tType == NULLTAG) {
-        NUV_STR_format(gszMsg, "Invalid SC type '%s'!", psc->pszSCType);
-        NUV_UPL_store_error(gszMsg);
+    const int iTypeLookup = NUV_HDK_CALL(QVTYPE_find_type(psc->pszSCType, "StructureContext", &tType));
+    if (iTypeLookup != 0 || tType == NULLTAG) {
+        /* a lookup the platform failed tells its error, not that the type does not exist */
+        if (iTypeLookup != 0) {
+            NUV_UPL_store_hdk_errors(iTypeLookup, "QVTYPE_find_type failed!", __FILE__, __LINE__);
+        } else {
+            NUV_STR_format(gszMsg, "Invalid SC type '%s'!", psc->pszSCType);
+            NUV_UPL_store_error(gszMsg);
+        }
         cc_status("INVALID SC TYPE");
         return SHARECTX_bad_context_type;
     }
     retcode = 0;
-    NUV_UPL_CC_find_sc(pccData);
+    const int iFind = NUV_UPL_CC_find_sc(pccData);
+    if (iFind != 0) {
+        /* neither made anew nor updated: the SC of the name is not known to be missing */
+        cc_status("SC NOT FOUND");
+        if (!NUV_UPL_line_failure_counted()) giScNotFound++;
+        NUV_UPL_write_line();
+        return iFind;
+    }
     if (psc->tSC == NULLTAG) {
         sc_create(pccData);
     } else if (giUpdateSC) {
@@ -522,16 +571,19 @@ static tag_t sc_attach_object(const char *pszClass, const char *pszType, sc_atta
     return tObject;
 }
 
-/* What the SC holds already: its secondaries by the relation type, or its contents. */
-static void sc_attached_objects(tag_t tSC, tag_t tRelType, int *piCount, tag_t **pptObjects)
+/* What the SC holds already: its secondaries by the relation type, or its contents. The listing's
+ * result. */
+static int sc_attached_objects(tag_t tSC, tag_t tRelType, int *piCount, tag_t **pptObjects)
 {
+    int iResult = 0;
     if (tRelType != NULLTAG) {
-        NUV_HDK_CALL(LNK_list_secondary_objects_only(tSC, tRelType, piCount, pptObjects));
+        iResult = NUV_HDK_CALL(LNK_list_secondary_objects_only(tSC, tRelType, piCount, pptObjects));
         NUV_TRACE("Found [%d] LNK relations.\n", *piCount);
     } else {
-        NUV_HDK_CALL(SHARECTX_context_ask_contents(tSC, piCount, pptObjects, SHARECTX_content_rel_any_stype));
+        iResult = NUV_HDK_CALL(SHARECTX_context_ask_contents(tSC, piCount, pptObjects, SHARECTX_content_rel_any_stype));
         NUV_TRACE("Found [%d] contents.\n", *piCount);
     }
+    return iResult;
 }
 
 int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
@@ -591,9 +643,7 @@ int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
     }
     int iContentsCount = 0;
     tag_t *ptContents = NULL;
-    retcode = 0;
-    sc_attached_objects(psc->tSC, tSCRelType, &iContentsCount, &ptContents);
-    const int iListed = retcode;
+    const int iListed = sc_attached_objects(psc->tSC, tSCRelType, &iContentsCount, &ptContents);
     for (int i = 0; i < iContentsCount; i++) NUV_CHECK_dump_object(ptContents[i]);
     for (int i = 0; i < iContentsCount; i++) {
         if (ptContents[i] == tAttObject) {
@@ -611,13 +661,14 @@ int NUV_UPL_CC_add_product_to_sc(NUV_UPL_CC_cc_data_t *pccData)
         giScObjAttachFailed++;
         return 0;
     }
-    int iAttached = -1;
-    if (tSCRelType != NULLTAG) {
-        if (iListed == 0) {
-            tag_t tNewRel = NULLTAG;
-            iAttached = NUV_HDK_CALL(LNK_create_relation(psc->tSC, tAttObject, tSCRelType, NULLTAG, &tNewRel));
-            if (iAttached == 0) iAttached = NUV_HDK_CALL(ENT_save(tNewRel));
-        }
+    /* what the SC holds that cannot be listed may hold the object: nothing is attached again */
+    int iAttached = iListed;
+    if (iListed != 0) {
+        retcode = iListed;
+    } else if (tSCRelType != NULLTAG) {
+        tag_t tNewRel = NULLTAG;
+        iAttached = NUV_HDK_CALL(LNK_create_relation(psc->tSC, tAttObject, tSCRelType, NULLTAG, &tNewRel));
+        if (iAttached == 0) iAttached = NUV_HDK_CALL(ENT_save(tNewRel));
     } else {
         iAttached = NUV_HDK_CALL(SHARECTX_context_add_content(psc->tSC, tAttObject, SHARECTX_content_rel_any_stype));
     }

@@ -41,6 +41,64 @@ static int mfg_owner_of_part(tag_t tObject, const char *pszSaveText)
     return iFailed;
 }
 
+// The object's class name (heap, NULL when it cannot be read): 0, or 1 with the platform's error
+// stored. An object whose class is not known would get none of its class's details, unsaid.
+static int mfg_class_name(tag_t tObject, char **ppszClass)
+{
+    tag_t tClass = NULLTAG;
+    *ppszClass = NULL;
+    if (NUV_HDK_CALL(RUX_class_of_instance(tObject, &tClass)) != 0 || tClass == NULLTAG) {
+        NUV_UPL_store_hdk_errors(retcode, "RUX_class_of_instance failed!", __FILE__, __LINE__);
+        return 1;
+    }
+    if (NUV_HDK_CALL(RUX_name_of_class(tClass, ppszClass)) != 0 || *ppszClass == NULL) {
+        NUV_UPL_store_hdk_errors(retcode, "RUX_name_of_class failed!", __FILE__, __LINE__);
+        return 1;
+    }
+    return 0;
+}
+
+// The owner of the master forms of an item (iItem) or revision; the failures. A listing that fails
+// is one: taken for no form, the forms would keep their owner, unsaid.
+static int mfg_owner_of_master_forms(tag_t tObject, int iItem)
+{
+    int iCount = 0, iFailed = 0;
+    PART_attachment_t *pAttachments = NULL;
+    const int iRc = iItem ? NUV_HDK_CALL(PART_list_all_attachments(tObject, &iCount, &pAttachments))
+                          : NUV_HDK_CALL(PART_list_all_rev_attachments(tObject, &iCount, &pAttachments));
+    if (iRc != 0) {
+        NUV_UPL_store_hdk_errors(iRc,
+                                 iItem ? "PART_list_all_attachments failed!" : "PART_list_all_rev_attachments failed!",
+                                 __FILE__, __LINE__);
+        iCount = 0;
+        iFailed++;
+    }
+    for (int i = 0; i < iCount; i++)
+        if (pAttachments[i].attach_type == PART_item_master_atth)
+            iFailed += mfg_owner_of_part(pAttachments[i].object, "ENT_save on attachment failed!");
+    NUV_FREE(pAttachments);
+    return iFailed;
+}
+
+// The owner of the BOM views of an item (iItem) or the BOM view revisions of a revision; the
+// failures, a listing that fails one with its error.
+static int mfg_owner_of_views(tag_t tObject, int iItem)
+{
+    int iCount = 0, iFailed = 0;
+    tag_t *ptViews = NULL;
+    const int iRc = iItem ? NUV_HDK_CALL(PART_list_bom_views(tObject, &iCount, &ptViews))
+                          : NUV_HDK_CALL(PART_rev_list_bom_view_revs(tObject, &iCount, &ptViews));
+    if (iRc != 0) {
+        NUV_UPL_store_hdk_errors(iRc, iItem ? "PART_list_bom_views failed!" : "PART_rev_list_bom_view_revs failed!",
+                                 __FILE__, __LINE__);
+        iCount = 0;
+        iFailed++;
+    }
+    for (int i = 0; i < iCount; i++) iFailed += mfg_owner_of_part(ptViews[i], "ENT_save on attachment failed!");
+    NUV_FREE(ptViews);
+    return iFailed;
+}
+
 const char *NUV_UPL_mfg_general_code(const char *pszClass)
 {
     return NUV_UPL_is_descended_from_class(pszClass, "MEOP")                ? "MEOP"
@@ -55,10 +113,8 @@ int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg)
 {
     NUV_TRACE_SCOPE("NUV_UPL_mfg_set_details");
     int iFailed = 0;
-    tag_t tClass = NULLTAG;
     char *pszClass = NULL;
-    NUV_HDK_CALL(RUX_class_of_instance(tObjectTag, &tClass));
-    if (tClass != NULLTAG) NUV_HDK_CALL(RUX_name_of_class(tClass, &pszClass));
+    iFailed += mfg_class_name(tObjectTag, &pszClass);
     const char *c = pszClass != NULL ? pszClass : "";
     const int iIsOp = NUV_UPL_is_descended_from_class(c, "MEOP");
     const int iIsProc = NUV_UPL_is_descended_from_class(c, "MEProcess");
@@ -66,34 +122,20 @@ int NUV_UPL_mfg_set_details(tag_t tObjectTag, NUV_UPL_mfg_data_t *ppdMfg)
     const int iIsProcRev = NUV_UPL_is_descended_from_class(c, "MEProcessRevision");
     const int iIsAct = NUV_UPL_is_descended_from_class(c, "MEActivity");
 
-    // Master forms (attachment type 0).
+    // Master forms (attachment type 0), then the BOM views or BOM view revisions.
     if (iIsOp || iIsProc || iIsOpRev || iIsProcRev) {
-        int iCount = 0;
-        PART_attachment_t *pAttachments = NULL;
-        if (iIsOp || iIsProc)
-            NUV_HDK_CALL(PART_list_all_attachments(tObjectTag, &iCount, &pAttachments));
-        else
-            NUV_HDK_CALL(PART_list_all_rev_attachments(tObjectTag, &iCount, &pAttachments));
-        for (int i = 0; i < iCount; i++)
-            if (pAttachments[i].attach_type == PART_item_master_atth)
-                iFailed += mfg_owner_of_part(pAttachments[i].object, "ENT_save on attachment failed!");
-        NUV_FREE(pAttachments);
-    }
-    // BOM views or BOM view revisions.
-    if (iIsOp || iIsProc || iIsOpRev || iIsProcRev) {
-        int iCount = 0;
-        tag_t *ptViews = NULL;
-        const int iRc = (iIsOp || iIsProc) ? NUV_HDK_CALL(PART_list_bom_views(tObjectTag, &iCount, &ptViews))
-                                           : NUV_HDK_CALL(PART_rev_list_bom_view_revs(tObjectTag, &iCount, &ptViews));
-        if (iRc != 0) iFailed++;
-        for (int i = 0; i < iCount; i++) iFailed += mfg_owner_of_part(ptViews[i], "ENT_save on attachment failed!");
-        NUV_FREE(ptViews);
+        iFailed += mfg_owner_of_master_forms(tObjectTag, iIsOp || iIsProc);
+        iFailed += mfg_owner_of_views(tObjectTag, iIsOp || iIsProc);
     }
     // The root activity of an operation revision.
     if (iIsOpRev) {
         tag_t tRoot = NULLTAG;
-        NUV_HDK_CALL(ENT_ask_value_tag(ppdMfg->tOpRevTag, "root_activity", &tRoot));
-        if (tRoot != NULLTAG) iFailed += mfg_owner_of_part(tRoot, "ENT_save on BOM attachment failed!");
+        if (NUV_HDK_CALL(ENT_ask_value_tag(ppdMfg->tOpRevTag, "root_activity", &tRoot)) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "ENT_ask_value_tag for root_activity failed!", __FILE__, __LINE__);
+            iFailed++;
+        } else if (tRoot != NULLTAG) {
+            iFailed += mfg_owner_of_part(tRoot, "ENT_save on BOM attachment failed!");
+        }
     }
     // Description.
     int iDescPos = 0;
@@ -142,7 +184,10 @@ typedef struct mfg_last_s {
     char szRevID[NUV_MFG_TEXT_SIZE];
     tag_t tItem;
     tag_t tRev;
-    NUV_UPL_line_failure_t lfFailed; // the failure of the line's object, for its repetition (none: found)
+    // The count of the line's object not found (CREATE off), which a repetition of its ids counts
+    // again as it fails alike; NULL: found or made. A line that failed otherwise was undone, its
+    // memory put back: the lines of an object it was to make follow it by the line driver.
+    int *piNotFound;
 } mfg_last_t;
 
 // The counters of one summary row pair (item or revision).
@@ -192,12 +237,13 @@ typedef struct mfg_slot_s {
 // What the get of one kind does with the line's object, decided by lookups that change nothing
 // before the get acts on it.
 typedef enum mfg_action_e {
-    MFG_BAD_TYPE,   // the type column names no type of the kind's class: refused
-    MFG_LONG_NAME,  // the name is longer than the record holds: refused
-    MFG_SAME,       // the id and revision of the line before: its object again (refused if it failed)
-    MFG_NOT_UNIQUE, // several items share the id: refused
-    MFG_NEW,        // no item of the id: made with its first revision, or not found with CREATE off
-    MFG_FOUND       // the item found, updated or not; its revision kept, updated, made or not found
+    MFG_BAD_TYPE,      // the type column names no type of the kind's class: refused
+    MFG_LONG_NAME,     // the name is longer than the record holds: refused
+    MFG_SAME,          // the id and revision of the line before: its object again (refused if it failed)
+    MFG_NOT_UNIQUE,    // several items share the id: refused
+    MFG_SEARCH_FAILED, // the platform failed the item's or the revision's lookup: neither made nor missing
+    MFG_NEW,           // no item of the id: made with its first revision, or not found with CREATE off
+    MFG_FOUND          // the item found, updated or not; its revision kept, updated, made or not found
 } mfg_action_t;
 
 typedef struct mfg_plan_s {
@@ -207,6 +253,9 @@ typedef struct mfg_plan_s {
     tag_t tItem, tRev;               // found, or those of the line before
     int iWriteItem;                  // the item is made or updated
     int iWriteRev;                   // the revision is made or updated
+    int iLookup;                     // the code of the lookup the platform failed (type, item, revision)
+    const char *pszLookup;           // its call, for the row's error
+    int iRevLookup;                  // that lookup was the revision's
 } mfg_plan_t;
 
 // What the process, operation and work area steps carry from one line to the next, put back whole
@@ -414,10 +463,9 @@ static void mfg_step_after_found(const mfg_kind_t *k, const char *pszFailure, in
 }
 
 // A failed lock: the mark, the status, the count, the errors and the row; returns the code.
-static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCount, const char *pszText)
+static int mfg_lock_failed(const char *pszStatus, int *piCount, const char *pszText)
 {
     const int iCode = retcode;
-    NUV_UPL_line_failure_set(&pLast->lfFailed, piCount, 1);
     if (pszStatus != NULL) mfg_status(pszStatus);
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
@@ -426,18 +474,22 @@ static int mfg_lock_failed(mfg_last_t *pLast, const char *pszStatus, int *piCoun
 }
 
 // A failed create or save: the row is written with its errors, so that they belong to this step.
-static int mfg_create_failed(mfg_last_t *pLast, const char *pszStatus, int iMode, int *piCount, const char *pszText)
+static int mfg_create_failed(const char *pszStatus, int iMode, int *piCount, const char *pszText)
 {
     const int iCode = retcode;
     NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, pszStatus, iMode);
     (*piCount)++;
     NUV_UPL_store_hdk_errors(iCode, pszText, __FILE__, __LINE__);
-    NUV_UPL_line_failure_set(&pLast->lfFailed, piCount, 1);
     NUV_UPL_write_line();
     return iCode != 0 ? iCode : -1;
 }
 
-static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_t *ptRev);
+typedef struct mfg_lookup_s {
+    int iCode;           // 0, or the code of the search that failed
+    const char *pszCall; // that search's call
+    int iRev;            // it was the revision's
+} mfg_lookup_t;
+static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_t *ptRev, mfg_lookup_t *pl);
 
 // The ids a line's object of one kind is searched by, as the line's own lookup takes them.
 typedef struct mfg_search_again_s {
@@ -449,8 +501,9 @@ static int mfg_search_again(void *pContext, int *piFound, tag_t **pptFound)
 {
     const mfg_search_again_t *psa = (const mfg_search_again_t *)pContext;
     tag_t tItem = NULLTAG, tRev = NULLTAG;
-    const int iFind = mfg_find(psa->pszID, psa->pszRevID, &tItem, &tRev);
-    return NUV_UPL_found_one(iFind, psa->iItem ? tItem : tRev, piFound, pptFound);
+    mfg_lookup_t l;
+    mfg_find(psa->pszID, psa->pszRevID, &tItem, &tRev, &l);
+    return NUV_UPL_found_one(l.iCode, psa->iItem ? tItem : tRev, piFound, pptFound);
 }
 
 // What the line made is what its ids find once its values are set (an MEPR:, MEPRREV:, MEOP: or
@@ -480,14 +533,14 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
 {
     if (*s->ptRev != NULLTAG && !iWriteRev) {
         mfg_status(k->pszRevFound);
-        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+        pLast->piNotFound = NULL;
         NUV_UPL_write_line();
         return iItemResult;
     }
     if (*s->ptRev != NULLTAG) {
         if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
             s->pszLeave = k->lv.pszRevUpdateLock;
-            return mfg_lock_failed(pLast, k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
+            return mfg_lock_failed(k->pszRevLockFailed, k->cRev.piUpdateFailed, k->pszRevLockText);
         }
         // a refused value undoes the item's update with the revision's: the item is only found
         mfg_step_after_found(k, "REV UPDATE FAILED", k->cRev.piUpdateFailed);
@@ -501,14 +554,14 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
             (*k->cRev.piUpdated)++;
         }
         NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
-        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+        pLast->piNotFound = NULL;
         NUV_UPL_write_line();
         return iDetails;
     }
     if (!iWriteRev) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cRev.piNotFound)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cRev.piNotFound, 0);
+        pLast->piNotFound = k->cRev.piNotFound;
         NUV_UPL_write_line();
         return -3;
     }
@@ -518,7 +571,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_UPL_step_begin_row(0, "REV CREATE FAILED", k->cRev.piCreateFailed);
     const mfg_step_end_t stepEnd;
     if (NUV_HDK_CALL(k->pfnCreateRev(s->pszID, s->pszRevID, s->ptRev)) != 0 || *s->ptRev == NULLTAG)
-        return mfg_create_failed(pLast, "REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
+        return mfg_create_failed("REV CREATE FAILED", k->iRevCreateFailedMode, k->cRev.piCreateFailed,
                                  k->pszRevCreateText);
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, "CREATED", NUV_UPL_STORE_NEW);
     (*k->cRev.piCreated)++;
@@ -535,7 +588,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
         NUV_HDK_CALL(NUV_PART_ask_rev_id(*s->ptRev, szMadeRevID));
     if (NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
         s->pszLeave = k->lv.pszRevCreateLock;
-        return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszRevLockText);
+        return mfg_lock_failed(NULL, k->cRev.piCreateErrors, k->pszRevLockText);
     }
     int iDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     if (iDetails > 0) (*k->cRev.piCreateErrors)++;
@@ -544,7 +597,7 @@ static int mfg_found_item_revision(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_
     if (iDetails > 0 && giLineRefused)
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "REV CREATE FAILED", k->iRevCreateFailedMode);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
-    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+    pLast->piNotFound = NULL;
     NUV_UPL_write_line();
     return iDetails;
 }
@@ -557,7 +610,7 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
     if (!p->iWriteItem) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "NOT FOUND", NUV_UPL_STORE_NEW);
         (*k->cItem.piNotFound)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piNotFound, 0);
+        pLast->piNotFound = k->cItem.piNotFound;
         NUV_UPL_write_line();
         return -3;
     }
@@ -580,58 +633,71 @@ static int mfg_create_item(const mfg_kind_t *k, const mfg_plan_t *p, mfg_slot_t 
         }
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "CREATE FAILED", iStatusMode);
         (*k->cItem.piCreateFailed)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piCreateFailed, 1);
         NUV_UPL_write_line();
         return -1;
     }
     const NUV_UPL_step_row_scope step(iStatusMode == NUV_UPL_STORE_APPEND, "CREATE FAILED", k->cItem.piCreateFailed);
     if (NUV_HDK_CALL(k->pfnCreate(s->pszID, s->pszRevID, s->pszType, s->pszName, pszDesc, s->ptItem)) != 0 ||
         *s->ptItem == NULLTAG)
-        return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszCreateText);
+        return mfg_create_failed("CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszCreateText);
     if (k->iSaveNew && NUV_HDK_CALL(ENT_save_with_extensions(*s->ptItem)) != 0)
-        return mfg_create_failed(pLast, "CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszSaveText);
+        return mfg_create_failed("CREATE FAILED", iStatusMode, k->cItem.piCreateFailed, k->pszSaveText);
     NUV_UPL_store_change_value(NUV_UPL_COL_STATUS, k->pszCreated, iStatusMode);
     (*k->cItem.piCreated)++;
     mfg_line_made(*s->ptItem);
     if (k->iAddToFolder) NUV_UPL_FL_add_object_to_folder(*s->ptItem);
     NUV_STR_copy(pLast->szID, s->pszID);
     pLast->tItem = *s->ptItem;
-    NUV_HDK_CALL(NUV_RSRCH_find_rev(s->pszID, s->pszRevID, s->ptRev));
+    const int iRevFind = NUV_HDK_CALL(NUV_RSRCH_find_rev(s->pszID, s->pszRevID, s->ptRev));
     NUV_STR_copy(pLast->szRevID, s->pszRevID);
     pLast->tRev = *s->ptRev;
     mfg_rev_made(k, *s->ptRev);
     mfg_line_made(*s->ptRev);
+    /* the new item's revision not found by a search the platform failed: the line fails with it */
+    if (iRevFind != 0) {
+        retcode = iRevFind;
+        return mfg_lock_failed(NULL, k->cRev.piCreateErrors, "NUV_RSRCH_find_rev failed!");
+    }
 
     if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
         s->pszLeave = k->lv.pszNewItemLock;
-        return mfg_lock_failed(pLast, NULL, k->cItem.piCreateErrors, k->pszNewItemLockText);
+        return mfg_lock_failed(NULL, k->cItem.piCreateErrors, k->pszNewItemLockText);
     }
     const int iItemDetails = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
-    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+    pLast->piNotFound = NULL;
     if (*s->ptRev == NULLTAG || NUV_HDK_CALL(ENT_refresh(*s->ptRev, true)) != 0) {
         s->pszLeave = k->lv.pszNewRevLock;
-        return mfg_lock_failed(pLast, NULL, k->cRev.piCreateErrors, k->pszNewRevLockText);
+        return mfg_lock_failed(NULL, k->cRev.piCreateErrors, k->pszNewRevLockText);
     }
     const int iRevDetails = NUV_UPL_mfg_set_details(*s->ptRev, ppdMfg);
     NUV_HDK_CALL(ENT_refresh(*s->ptRev, false));
     if (iItemDetails > 0 || iRevDetails > 0) (*k->cItem.piCreateErrors)++;
-    NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+    pLast->piNotFound = NULL;
     const int iRefused = mfg_made_found_again(k, s, 1, s->pszRevID);
     NUV_UPL_write_line();
-    return iRefused ? 1 : iRevDetails;
+    /* an item whose details failed fails the line as its revision's would: nothing goes under it */
+    return iRefused ? 1 : iItemDetails > 0 ? iItemDetails : iRevDetails;
 }
 
 // Finds the item of an id and its revision: the one the line names, else with UPDATE LATEST REV its
-// latest; changes nothing. The item search's result.
-static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_t *ptRev)
+// latest; changes nothing. The search the platform failed in *pl (a failed search finds nothing,
+// which is not "none there"); the item search's result.
+static int mfg_find(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_t *ptRev, mfg_lookup_t *pl)
 {
-    const int iFind = NUV_HDK_CALL(NUV_RSRCH_find_item(pszID, ptItem));
-    if (*ptItem != NULLTAG) {
-        if (pszRevID[0] != '\0')
-            NUV_HDK_CALL(NUV_RSRCH_find_revision(*ptItem, pszRevID, ptRev));
-        else if (giUpdateLatestRev)
-            NUV_HDK_CALL(PART_ask_latest_rev(*ptItem, ptRev));
+    *ptRev = NULLTAG;
+    pl->iCode = NUV_HDK_CALL(NUV_RSRCH_find_item(pszID, ptItem));
+    pl->pszCall = "NUV_RSRCH_find_item failed!";
+    pl->iRev = 0;
+    const int iFind = pl->iCode;
+    if (iFind != 0 || *ptItem == NULLTAG) return iFind;
+    pl->iRev = 1;
+    if (pszRevID[0] != '\0') {
+        pl->iCode = NUV_HDK_CALL(NUV_RSRCH_find_revision(*ptItem, pszRevID, ptRev));
+        pl->pszCall = "NUV_RSRCH_find_revision failed!";
+    } else if (giUpdateLatestRev) {
+        pl->iCode = NUV_HDK_CALL(PART_ask_latest_rev(*ptItem, ptRev));
+        pl->pszCall = "PART_ask_latest_rev failed!";
     }
     return iFind;
 }
@@ -643,7 +709,13 @@ static void mfg_found_plan(const mfg_kind_t *k, const char *pszRevID, mfg_plan_t
     p->eAction = MFG_FOUND;
     p->iWriteItem = *k->piUpdate;
     p->iWriteRev = p->tRev != NULLTAG ? *k->piUpdateRev : *k->piCreateRev;
-    if (pszRevID[0] == '\0' && p->tRev != NULLTAG) NUV_HDK_CALL(PART_ask_rev_id(p->tRev, p->szRevID));
+    if (pszRevID[0] != '\0' || p->tRev == NULLTAG) return;
+    p->iLookup = NUV_HDK_CALL(PART_ask_rev_id(p->tRev, p->szRevID));
+    if (p->iLookup != 0) {
+        p->eAction = MFG_SEARCH_FAILED;
+        p->pszLookup = "PART_ask_rev_id failed!";
+        p->iRevLookup = 1;
+    }
 }
 
 // What the get of one kind does with the object of an id and revision id (the line's values, as
@@ -659,9 +731,10 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
     NUV_STR_copy(p->szRevID, pszRevID);
     if (pszTypeValue[0] != '\0') {
         tag_t tType = NULLTAG;
-        NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, k->pszClass, &tType));
-        if (tType == NULLTAG) {
+        p->iLookup = NUV_HDK_CALL(QVTYPE_find_type(pszTypeValue, k->pszClass, &tType));
+        if (p->iLookup != 0 || tType == NULLTAG) {
             p->eAction = MFG_BAD_TYPE;
+            p->pszLookup = "QVTYPE_find_type failed!";
             return;
         }
     }
@@ -676,14 +749,22 @@ static void mfg_object_plan(const mfg_kind_t *k, const mfg_last_t *pLast, const 
         p->tRev = pLast->tRev;
         /* the object of the line before spares the lookup, not the line's values: a line that
            updates it writes its own, as on the object found */
-        if (pLast->lfFailed.piCount == NULL && p->tItem != NULLTAG && p->tRev != NULLTAG &&
+        if (pLast->piNotFound == NULL && p->tItem != NULLTAG && p->tRev != NULLTAG &&
             (*k->piUpdate || *k->piUpdateRev))
             mfg_found_plan(k, pszRevID, p);
         return;
     }
     // An id that several items share names no single object: creating another would only add one more.
-    if (mfg_find(pszID, pszRevID, &p->tItem, &p->tRev) == NUV_RSRCH_ITEM_NOT_UNIQUE) {
+    mfg_lookup_t l;
+    if (mfg_find(pszID, pszRevID, &p->tItem, &p->tRev, &l) == NUV_RSRCH_ITEM_NOT_UNIQUE) {
         p->eAction = MFG_NOT_UNIQUE;
+        return;
+    }
+    if (l.iCode != 0) {
+        p->eAction = MFG_SEARCH_FAILED;
+        p->iLookup = l.iCode;
+        p->pszLookup = l.pszCall;
+        p->iRevLookup = l.iRev;
         return;
     }
     if (p->tItem == NULLTAG) {
@@ -713,8 +794,12 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         const char *pszTypeValue = gaszFields[*k->piTypePos];
         mfg_status("BAD/UNKNOWN TYPE");
         NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszTypeValue, NUV_UPL_STORE_NEW);
-        NUV_STR_format(gszMsg, "The %s type '%.128s' does not exist!", k->pszClass, pszTypeValue);
-        NUV_UPL_store_error(gszMsg);
+        if (p.iLookup != 0) {
+            NUV_UPL_store_hdk_errors(p.iLookup, p.pszLookup, __FILE__, __LINE__);
+        } else {
+            NUV_STR_format(gszMsg, "The %s type '%.128s' does not exist!", k->pszClass, pszTypeValue);
+            NUV_UPL_store_error(gszMsg);
+        }
         NUV_UPL_write_line();
         (*k->cItem.piCreateFailed)++;
         NUV_TRACE_LEAVE_AS(k->lv.pszBadType);
@@ -733,8 +818,11 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
     if (p.eAction == MFG_SAME) {
         *s->ptItem = p.tItem;
         *s->ptRev = p.tRev;
-        NUV_STR_format(gszMsg, "%s '%s' failed on an earlier line", k->pszClass, s->pszID);
-        if (NUV_UPL_line_failure_repeat(&pLast->lfFailed, gszMsg)) {
+        if (pLast->piNotFound != NULL) {
+            /* not found on the line before: not found again, counted again (once for the line) */
+            NUV_UPL_line_failure_t lfNotFound;
+            NUV_UPL_line_failure_set(&lfNotFound, pLast->piNotFound, 0);
+            NUV_UPL_line_failure_repeat(&lfNotFound, "");
             mfg_status(k->pszSameBad);
             NUV_UPL_write_line();
             NUV_TRACE_LEAVE_AS(k->lv.pszSameBad);
@@ -762,7 +850,15 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_STR_format(gszMsg, "The id '%s' is shared by several items!", s->pszID);
         NUV_UPL_store_error(gszMsg);
         (*k->cItem.piNotFound)++;
-        NUV_UPL_line_failure_set(&pLast->lfFailed, k->cItem.piNotFound, 1);
+        NUV_UPL_write_line();
+        return -3;
+    }
+    if (p.eAction == MFG_SEARCH_FAILED) {
+        // not found, with the platform's error: neither made anew nor taken for one missing
+        int *piNotFound = p.iRevLookup ? k->cRev.piNotFound : k->cItem.piNotFound;
+        mfg_status(p.iRevLookup ? "REV NOT FOUND" : "NOT FOUND");
+        NUV_UPL_store_hdk_errors(p.iLookup, p.pszLookup, __FILE__, __LINE__);
+        (*piNotFound)++;
         NUV_UPL_write_line();
         return -3;
     }
@@ -783,7 +879,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
     if (p.iWriteItem) {
         if (NUV_HDK_CALL(ENT_refresh(*s->ptItem, true)) != 0) {
             NUV_TRACE_LEAVE_AS(k->lv.pszItemLock);
-            return mfg_lock_failed(pLast, "UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
+            return mfg_lock_failed("UPDATE FAILED", k->cItem.piUpdateFailed, k->pszItemLockText);
         }
         NUV_UPL_step_begin_row(1, "UPDATE FAILED", k->cItem.piUpdateFailed);
         iItemResult = NUV_UPL_mfg_set_details(*s->ptItem, ppdMfg);
@@ -798,7 +894,7 @@ static int mfg_object_get(const mfg_kind_t *k, mfg_slot_t *s, mfg_last_t *pLast,
         NUV_HDK_CALL(ENT_refresh(*s->ptItem, false));
     } else {
         mfg_status(k->pszFound);
-        NUV_UPL_line_failure_set(&pLast->lfFailed, NULL, 0);
+        pLast->piNotFound = NULL;
     }
     const int iResult = mfg_found_item_revision(k, s, pLast, ppdMfg, p.iWriteRev, iItemResult);
     if (s->pszLeave != NULL) NUV_TRACE_LEAVE_AS(s->pszLeave);
@@ -824,4 +920,107 @@ int NUV_UPL_mfg_workarea_get(NUV_UPL_mfg_data_t *ppdMfg)
     mfg_slot_t s = {&ppdMfg->tWorkAreaTag,      &ppdMfg->tWorkAreaRevTag, ppdMfg->sz_workarea_id,
                     ppdMfg->sz_workarea_rev_id, ppdMfg->sz_workarea_type, ppdMfg->sz_workarea_name, NULL};
     return mfg_object_get(&gkWorkArea, &s, &gmmMfgMemory.gLastWorkArea, ppdMfg);
+}
+
+/* ---- the things of a line: its process, operation and work area, each an item and its revision ---- */
+
+// The item of the line's id: named by the id alone.
+static void mfg_thing_item_key(const mfg_kind_t *k, NUV_UPL_thing_key_t *pKey)
+{
+    if (gaszFields[*k->piIDPos][0] != '\0') NUV_UPL_thing_key_column(pKey, *k->piIDPos);
+}
+
+// The revision of the line's ids. A line without a revision id has none of its own: it takes the
+// latest or makes the next, and the lines after it look again.
+static void mfg_thing_rev_key(const mfg_kind_t *k, NUV_UPL_thing_key_t *pKey)
+{
+    if (gaszFields[*k->piIDPos][0] == '\0' || gaszFields[*k->piRevIDPos][0] == '\0') return;
+    NUV_UPL_thing_key_column(pKey, *k->piIDPos);
+    NUV_UPL_thing_key_column(pKey, *k->piRevIDPos);
+}
+
+// The object of the line's ids as the kind's lookup has it: the line before's when the line
+// repeats its ids, else the item the id finds and its revision. 1 when the lookup would make
+// nothing of them whatever the site holds (ids too long, an id several items share, a search the
+// platform fails).
+static int mfg_thing_find(const mfg_kind_t *k, const mfg_last_t *pLast, tag_t *ptItem, tag_t *ptRev)
+{
+    *ptItem = *ptRev = NULLTAG;
+    if (!NUV_UPL_mfg_ids_fit(*k->piIDPos, *k->piRevIDPos)) return 1;
+    const char *pszID = gaszFields[*k->piIDPos], *pszRevID = gaszFields[*k->piRevIDPos];
+    if (strcmp(pszID, pLast->szID) == 0 && strcmp(pszRevID, pLast->szRevID) == 0) {
+        *ptItem = pLast->tItem;
+        *ptRev = pLast->tRev;
+        return 0;
+    }
+    /* a search the platform fails tells nothing: the thing is taken to stand */
+    mfg_lookup_t l;
+    const int iFind = mfg_find(pszID, pszRevID, ptItem, ptRev, &l);
+    return iFind == NUV_RSRCH_ITEM_NOT_UNIQUE || l.iCode != 0;
+}
+
+static int mfg_thing_stands(const mfg_kind_t *k, const mfg_last_t *pLast, int iItem)
+{
+    tag_t tItem, tRev;
+    if (mfg_thing_find(k, pLast, &tItem, &tRev)) return 1;
+    return (iItem ? tItem : tRev) != NULLTAG;
+}
+
+// A line of an object that went with a failed line: the repetition's row of a failed object.
+static void mfg_thing_follows(const mfg_kind_t *k)
+{
+    const char *pszID = gaszFields[*k->piIDPos], *pszRevID = gaszFields[*k->piRevIDPos];
+    const char *pszType = gaszFields[*k->piTypePos];
+    giOutputIndentReset = 1;
+    NUV_UPL_clear_line();
+    if (pszType[0] == '\0' && *k->ppszDefaultType != NULL) pszType = *k->ppszDefaultType;
+    NUV_UPL_store_column_value(NUV_UPL_COL_TYPE, pszType, NUV_UPL_STORE_NEW);
+    if (pszRevID[0] == '\0')
+        NUV_STR_format(gszMsg, "%.128s", pszID);
+    else
+        NUV_STR_format(gszMsg, "%.128s / %.128s", pszID, pszRevID);
+    NUV_UPL_store_column_value(NUV_UPL_COL_NAME, gszMsg, NUV_UPL_STORE_NEW);
+    mfg_status(k->pszSameBad);
+    NUV_STR_format(gszMsg, "%s '%.128s' failed on an earlier line", k->pszClass, pszID);
+    NUV_UPL_store_error(gszMsg);
+    NUV_UPL_write_line();
+}
+
+// The kind functions of one kind of object (K) with its memory (LAST): its item and its revision.
+#define MFG_THING_FUNCTIONS(NAME, K, LAST)                                                                  \
+    static void NAME##_item_key(NUV_UPL_thing_key_t *pKey) { mfg_thing_item_key(&K, pKey); }               \
+    static void NAME##_rev_key(NUV_UPL_thing_key_t *pKey) { mfg_thing_rev_key(&K, pKey); }                 \
+    static int NAME##_item_stands(void) { return mfg_thing_stands(&K, &gmmMfgMemory.LAST, 1); }            \
+    static int NAME##_rev_stands(void) { return mfg_thing_stands(&K, &gmmMfgMemory.LAST, 0); }             \
+    static void NAME##_follows(void) { mfg_thing_follows(&K); }
+MFG_THING_FUNCTIONS(mfg_process, gkProcess, gLastProcess)
+MFG_THING_FUNCTIONS(mfg_op, gkOperation, gLastOp)
+MFG_THING_FUNCTIONS(mfg_workarea, gkWorkArea, gLastWorkArea)
+
+// A follower counts its failure as the object not made: the item's, or the revision's of a found item.
+static const NUV_UPL_thing_kind_t s_aMfgObjectKinds[] = {
+    {"MFG PROCESS", mfg_process_item_key, mfg_process_item_stands, mfg_process_follows, &giProcessesCreateFailed,
+     "MEProcess", "SAME PROCESS/REV"},
+    {"MFG PROCESS REV", mfg_process_rev_key, mfg_process_rev_stands, mfg_process_follows, &giProcRevsCreateFailed,
+     "MEProcess", "SAME PROCESS/REV"},
+    {"MFG OP", mfg_op_item_key, mfg_op_item_stands, mfg_op_follows, &giMEOPsCreateFailed, "MEOP",
+     "SAME BAD OP/REV"},
+    {"MFG OP REV", mfg_op_rev_key, mfg_op_rev_stands, mfg_op_follows, &giMEOPRevsCreateFailed, "MEOP",
+     "SAME BAD OP/REV"},
+    {"MFG WORKAREA", mfg_workarea_item_key, mfg_workarea_item_stands, mfg_workarea_follows, &giWorkAreasCreateFailed,
+     "MEWorkarea", "SAME WORKAREA/REV"},
+    {"MFG WORKAREA REV", mfg_workarea_rev_key, mfg_workarea_rev_stands, mfg_workarea_follows,
+     &giWorkAreaRevsCreateFailed, "MEWorkarea", "SAME WORKAREA/REV"},
+};
+
+const NUV_UPL_thing_kind_t *NUV_UPL_mfg_object_thing_kinds(int *piCount)
+{
+    *piCount = (int)(sizeof s_aMfgObjectKinds / sizeof s_aMfgObjectKinds[0]);
+    return s_aMfgObjectKinds;
+}
+
+int NUV_UPL_mfg_thing_op_rev(tag_t *ptRev)
+{
+    tag_t tItem;
+    return mfg_thing_find(&gkOperation, &gmmMfgMemory.gLastOp, &tItem, ptRev);
 }

@@ -60,6 +60,23 @@ static const char *mfg_root_leave_reason(const char *pszRootID, const char *pszR
     return "NUV_UPL_mfg_link_structure_roots (No Target Root Rev ID!)";
 }
 
+// The revision of an item id and revision id: 0 with it (or none when there is none), else the
+// search's code with the call that failed in *ppszFailed (and in retcode, its error on the stack).
+static int mfg_find_rev(const char *pszID, const char *pszRevID, tag_t *ptItem, tag_t *ptRev, const char **ppszFailed)
+{
+    *ptItem = *ptRev = NULLTAG;
+    *ppszFailed = NULL;
+    int iResult = NUV_HDK_CALL(NUV_RSRCH_find_item(pszID, ptItem));
+    if (iResult != 0) {
+        *ppszFailed = "NUV_RSRCH_find_item failed!";
+        return iResult;
+    }
+    if (*ptItem == NULLTAG) return 0;
+    if ((iResult = NUV_HDK_CALL(NUV_RSRCH_find_revision(*ptItem, pszRevID, ptRev))) != 0)
+        *ppszFailed = "NUV_RSRCH_find_revision failed!";
+    return iResult;
+}
+
 // True when the process revision already has an item revision other than the root under the
 // relation type: a process revision has one root of each kind.
 static int mfg_other_root_linked(tag_t tProcessRev, tag_t tRelType, tag_t tRootRev)
@@ -108,12 +125,15 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
     const NUV_UPL_step_row_scope step(0, "LINK FAILED", &giMfgTargetLinkRootFailed);
 
     tag_t tRoot = NULLTAG, tRootRev = NULLTAG;
-    NUV_HDK_CALL(NUV_RSRCH_find_item(szRootID, &tRoot));
-    if (tRoot != NULLTAG) NUV_HDK_CALL(NUV_RSRCH_find_revision(tRoot, szRootRev, &tRootRev));
-    if (tRootRev == NULLTAG) {
+    const char *pszFailed = NULL;
+    if (mfg_find_rev(szRootID, szRootRev, &tRoot, &tRootRev, &pszFailed) != 0 || tRootRev == NULLTAG) {
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "TARGET NOT FOUND", NUV_UPL_STORE_APPEND);
-        NUV_STR_format(gszMsg, "The root %s / %s was not found", szRootID, szRootRev);
-        NUV_UPL_store_error(gszMsg);
+        if (pszFailed != NULL) {
+            NUV_UPL_store_hdk_errors(retcode, pszFailed, __FILE__, __LINE__);
+        } else {
+            NUV_STR_format(gszMsg, "The root %s / %s was not found", szRootID, szRootRev);
+            NUV_UPL_store_error(gszMsg);
+        }
         NUV_UPL_write_line();
         giMfgTargetNotFound++;
         return 0;
@@ -134,7 +154,14 @@ int NUV_UPL_mfg_link_structure_roots(NUV_UPL_mfg_data_t *ppdMfg, int iRootMode)
         return -1;
     }
     tag_t tRel = NULLTAG;
-    NUV_HDK_CALL(LNK_find_relation(ppdMfg->tProcessRevTag, tRootRev, tRelType, &tRel));
+    /* a link that cannot be looked for is not known to be missing: none is made */
+    if (NUV_HDK_CALL(LNK_find_relation(ppdMfg->tProcessRevTag, tRootRev, tRelType, &tRel)) != 0) {
+        NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "LINK FAILED", NUV_UPL_STORE_APPEND);
+        NUV_UPL_store_hdk_errors(retcode, "LNK_find_relation failed!", __FILE__, __LINE__);
+        if (!NUV_UPL_line_failure_counted()) giMfgTargetLinkRootFailed++;
+        NUV_UPL_write_line();
+        return -1;
+    }
     if (tRel != NULLTAG) {
         NUV_TRACE("Target relation already exists.\nNo Need to link Target to Process Root again!\n");
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "LINK FOUND", NUV_UPL_STORE_APPEND);
@@ -237,8 +264,12 @@ static int mfg_line_has_children(tag_t tLine)
 {
     int iAttr = 0;
     logical lHasChildren = false;
-    if (NUV_HDK_CALL(TREE_line_look_up_attribute("bl_has_children", &iAttr)) == 0)
-        NUV_HDK_CALL(TREE_line_ask_attribute_logical(tLine, iAttr, &lHasChildren));
+    /* a line that cannot say is not searched below, with its error: what it holds is not known */
+    if (NUV_HDK_CALL(TREE_line_look_up_attribute("bl_has_children", &iAttr)) != 0 ||
+        NUV_HDK_CALL(TREE_line_ask_attribute_logical(tLine, iAttr, &lHasChildren)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_line_ask_attribute_logical failed!", __FILE__, __LINE__);
+        return 0;
+    }
     return lHasChildren ? 1 : 0;
 }
 
@@ -270,7 +301,11 @@ static int mfg_search(tag_t tTop, mfg_match_t *pm, tag_t *ptFound, tag_t *ptNode
             break;
         }
         tag_t tItem = NULLTAG;
-        mfg_line_tag(tLine, "bl_item", &tItem);
+        /* a line whose item is not known could lead round for ever: not entered, with its error */
+        if (mfg_line_tag(tLine, "bl_item", &tItem) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "TREE_line_ask_attribute_tag failed!", __FILE__, __LINE__);
+            continue;
+        }
         if (mfg_item_on_path(path, tItem) || !mfg_line_has_children(tLine)) continue;
         path.push_back(mfg_search_level(tLine, tItem));
     }
@@ -316,18 +351,27 @@ static void mfg_configure_window(tag_t tWindow, tag_t tRule)
         NUV_UPL_store_hdk_errors(retcode, "TREE_window_hide_substitutes failed!", __FILE__, __LINE__);
 }
 
-// True when the process line already consumes the occurrence of that appearance as that type.
+// 1 when the process line already consumes the occurrence of that appearance as that type, 0 when
+// not, -1 when its lines cannot be read (the error stored): a consumption not known to be missing.
 static int mfg_already_consumed(tag_t tProcessLine, tag_t tNode, tag_t tOccType)
 {
     if (tNode == NULLTAG) return 0;
     int iCount = 0, iFound = 0;
     tag_t *ptChildren = NULL;
-    NUV_HDK_CALL(TREE_line_ask_child_lines(tProcessLine, &iCount, &ptChildren));
-    for (int i = 0; i < iCount && !iFound; i++) {
+    if (NUV_HDK_CALL(TREE_line_ask_child_lines(tProcessLine, &iCount, &ptChildren)) != 0) {
+        NUV_UPL_store_hdk_errors(retcode, "TREE_line_ask_child_lines failed!", __FILE__, __LINE__);
+        NUV_FREE(ptChildren);
+        return -1;
+    }
+    for (int i = 0; i < iCount && iFound == 0; i++) {
         tag_t tOcc = NULLTAG, tNodeOf = NULLTAG, tTypeOf = NULLTAG;
-        mfg_line_tag(ptChildren[i], "bl_occurrence", &tOcc);
-        mfg_line_tag(ptChildren[i], "appearance", &tNodeOf);
-        mfg_line_tag(ptChildren[i], "occ_type", &tTypeOf);
+        if (mfg_line_tag(ptChildren[i], "bl_occurrence", &tOcc) != 0 ||
+            mfg_line_tag(ptChildren[i], "appearance", &tNodeOf) != 0 ||
+            mfg_line_tag(ptChildren[i], "occ_type", &tTypeOf) != 0) {
+            NUV_UPL_store_hdk_errors(retcode, "TREE_line_ask_attribute_tag failed!", __FILE__, __LINE__);
+            iFound = -1;
+            break;
+        }
         iFound = tOcc != NULLTAG && tNodeOf == tNode && tTypeOf == tOccType;
     }
     NUV_FREE(ptChildren);
@@ -390,7 +434,9 @@ static int mfg_consume(NUV_UPL_mfg_data_t *ppdMfg, int iMode, tag_t tTargetRev, 
                    gaszFields[mfg_pos.TargetChildID]);
     /* the note tells the consumption the line makes: it goes with the line should the line be undone,
        but for an occurrence consumed before */
-    if (mfg_already_consumed(tProcessLine, tNode, tOccType)) {
+    const int iConsumed = mfg_already_consumed(tProcessLine, tNode, tOccType);
+    if (iConsumed < 0) return mfg_consume_failed("CONSUME OCC FAILED", &giOccsCreateFailed);
+    if (iConsumed) {
         NUV_UPL_store_column_value(NUV_UPL_COL_NOTES, gszMsg, NUV_UPL_STORE_NEW);
         NUV_UPL_store_column_value(NUV_UPL_COL_STATUS, "OCC ALREADY CONSUMED", NUV_UPL_STORE_NEW);
         return 0;
@@ -436,16 +482,18 @@ int NUV_UPL_mfg_bop_add_occ_types(NUV_UPL_mfg_data_t *ppdMfg, int iMode)
         return 99;
     }
     tag_t tTarget = NULLTAG, tTargetRev = NULLTAG;
-    NUV_HDK_CALL(NUV_RSRCH_find_item(pszRootID, &tTarget));
+    const char *pszFailed = NULL;
+    mfg_find_rev(pszRootID, pszRootRev, &tTarget, &tTargetRev, &pszFailed);
+    /* a search the platform failed tells its error: the target is not known to be missing */
+    if (pszFailed != NULL) NUV_UPL_store_hdk_errors(retcode, pszFailed, __FILE__, __LINE__);
     if (tTarget == NULLTAG) {
-        NUV_UPL_store_error("Target Item ID not Found");
+        if (pszFailed == NULL) NUV_UPL_store_error("Target Item ID not Found");
         NUV_TRACE_LEAVE_AS(iMode == 0 ? "NUV_UPL_mfg_bop_add_occ_types (Product ID Not Found!)"
                                       : "NUV_UPL_mfg_bop_add_occ_types (Plant ID Not Found!)");
         return 99;
     }
-    NUV_HDK_CALL(NUV_RSRCH_find_revision(tTarget, pszRootRev, &tTargetRev));
     if (tTargetRev == NULLTAG) {
-        NUV_UPL_store_error("Target Item Rev not Found");
+        if (pszFailed == NULL) NUV_UPL_store_error("Target Item Rev not Found");
         NUV_TRACE_LEAVE_AS(iMode == 0 ? "NUV_UPL_mfg_bop_add_occ_types (Product Rev Not Found!)"
                                       : "NUV_UPL_mfg_bop_add_occ_types (Target Rev Not Found!)");
         return 99;

@@ -612,13 +612,16 @@ static void update_parent(NUV_UPL_RUX_class_data_t *p, const char *pszLabel)
     p->ruxRuxObjectData.tObject = tKeep;
 }
 
-// A key search that failed (a clause the site refuses: a secret attribute, a wildcard in a number
-// or logical key) finds nothing: the row says NOT FOUND with the search's errors, and nothing is
-// counted. A .FIND key that named no object has said so already.
+// A key search that the platform failed (a lock, or a clause the site refuses: a secret attribute,
+// a wildcard in a number or logical key) finds nothing: the row says NOT FOUND with the search's
+// errors, and the line counts its one failure there. A .FIND key that named no object has said so
+// already.
 static void search_failed(int iResult, const char *pszError)
 {
     NUV_UPL_store_error(pszError);
-    if (iResult != RUX_FIND_KEY_NAMES_NOTHING) rux_set_status("NOT FOUND");
+    if (iResult == RUX_FIND_KEY_NAMES_NOTHING) return;
+    rux_set_status("NOT FOUND");
+    if (!NUV_UPL_line_failure_counted()) giRuxObjsNotFound++;
 }
 
 // Searches among the parent's children, then (when allowed) over the whole class. Returns 1 when

@@ -102,8 +102,9 @@ done
 #    in a chain of one-line batches on another, leaves what one run leaves. A key that tells the
 #    lines apart adds each; REPLACE ALL OCCURRENCES, which has no key, adds every line anew on each
 #    run. A line whose update leaves the occurrence its own key no longer finds is refused and the
-#    update undone, as its add is on the first run.
-#    parent#mode#option#ID fields#header#lines (;)#occurrences after each run#error of line 1
+#    update undone (it comes last: a parent or view made by a refused first line would go with it,
+#    and the parent's next lines would follow it).
+#    parent#mode#option#ID fields#header#lines (;)#occurrences after each run#error of the last line
 while IFS='#' read -r p mode option fields header lines want error; do
     sep='|'
     if [ "$mode" = MFG ]; then
@@ -118,7 +119,7 @@ while IFS='#' read -r p mode option fields header lines want error; do
     [ "$mode" = BOM ] || head="!${sep}ProcID${sep}ProcRevID${sep}OpID${sep}OpRevID${sep}$header"
     for site in "$p" "${p}C"; do
         printf '%s\n%s\n' "$head" "$lines" | tr ';' '\n' | sed "s/^$p$sep/$site$sep/" > view.txt
-        printf '%s\n%s\n' "$head" "${lines%%;*}" | sed "s/^$p$sep/$site$sep/" > want.rep
+        printf '%s\n%s\n' "$head" "${lines##*;}" | sed "s/^$p$sep/$site$sep/" > want.rep
         if [ "$mode" = MFG ]; then
             # the process and its operation stand before, unlinked: the lines after a refused first
             # line find them again (a process the refused line made would go with it, and so would
@@ -158,10 +159,10 @@ VB#BOM#UPDATE ALL OCCURRENCES##SeqNo|Qty#VB|A|C|A|10|1;VB|A|C|A|20|2#C 2 20 null
 VC#BOM#UPDATE OCCURRENCES#ChildID,SeqNo#SeqNo|Qty#VC|A|C|A|10|1;VC|A|C|A|20|2#C 1 10 null,C 2 20 null#
 VD#BOM#UPDATE OCCURRENCES##BL:bl_sequence_no.BOM_OCC_KEY|Qty#VD|A|C|A|10|1;VD|A|C|A|20|2#C 1 10 null,C 2 20 null#
 VE#BOM#REPLACE ALL OCCURRENCES##SeqNo|Qty#VE|A|C|A|10|1;VE|A|C|A|20|2#C 1 10 null,C 2 20 null#
-VF#BOM#UPDATE OCCURRENCES##Qty|BL:bl_quantity.BOM_OCC_KEY#VF|A|C|A|7|5;VF|A|C|A|5|5#C 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
-VG#BOM#UPDATE ALL OCCURRENCES##Qty|BL:bl_quantity.BOM_OCC_KEY#VG|A|C|A|7|5;VG|A|C|A|5|5#C 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
+VF#BOM#UPDATE OCCURRENCES##Qty|BL:bl_quantity.BOM_OCC_KEY#VF|A|C|A|5|5;VF|A|C|A|7|5#C 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
+VG#BOM#UPDATE ALL OCCURRENCES##Qty|BL:bl_quantity.BOM_OCC_KEY#VG|A|C|A|5|5;VG|A|C|A|7|5#C 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
 VH#MFG#UPDATE OCCURRENCES##SeqNo~Qty#VH~A~OPH~A~10~1;VH~A~OPH~A~20~2#OPH 2 20 null#
-VI#MFG#UPDATE OCCURRENCES##Qty~BL:bl_quantity.BOM_OCC_KEY#VI~A~OPI~A~7~5;VI~A~OPI~A~5~5#OPI 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
+VI#MFG#UPDATE OCCURRENCES##Qty~BL:bl_quantity.BOM_OCC_KEY#VI~A~OPI~A~5~5;VI~A~OPI~A~7~5#OPI 5 null null#Key column 'BL:bl_quantity.BOM_OCC_KEY' holds "5", which would not find the occurrence
 CASES
 
 # 7. The same search reaches the other steps of an update line on a view the run has just made: a

@@ -69,19 +69,20 @@ expect_not_in contexts.log "Errno"
 contexts_dump | diff - first.dump >/dev/null || fail "the second run changed the contexts"
 
 # 3. Failing lines: an unknown CC type, an unknown SC type, a CC name and an SC name over 128
-#    characters, an SC without a CC, a product that is not there and one of the wrong type; good
-#    lines between them. The repeat file holds exactly the failing lines.
+#    characters, an SC without a CC, a product that is not there and one of the wrong type, after a
+#    good line of the CC (a CC or SC a failed line was to make takes its later lines with it: each
+#    failure here is of its own). The repeat file holds exactly the failing lines.
 LONG=$(printf 'N%.0s' $(seq 1 129))
 cat > bad.txt <<DATA
 !|CCName|CCType|SCName|SCType|ItemID|RevID|SCAttObjClass|SCAttObjType
-LINE-2|NoSuchCCType|Cell A|||||
+LINE-2||Cell D||WH-300|||
+LINE-1|NoSuchCCType|Cell A|||||
 LINE-2||Cell A|NoSuchSCType||||
 $LONG||Cell A|||||
 LINE-2||$LONG|||||
 ||Cell B|||||
 LINE-2||Cell C||NO-SUCH-ITEM||ITEM|
-LINE-2||Cell C||FR-200|A|REV|MEOP
-LINE-2||Cell D||WH-300|||
+LINE-2||Cell F||FR-200|A|REV|MEOP
 DATA
 run_upload -m=MFG -i=bad.txt -cfg=contexts.cfg
 expect_rc 0
@@ -95,11 +96,12 @@ expect_in bad.log "Object type [ItemRevision] does not match required type [MEOP
 sed -n '2,$p' bad.txt | grep -v -e '^LINE-2||Cell D' > expected.rep
 diff <(sed -n '2,$p' bad.rep) expected.rep || fail "the repeat file holds other lines"
 [ "$(count_class CCObject)" = 2 ] || fail "LINE-2 made once (and no CC for the refused names)"
-# Cell C's lines both fail: the context they made goes with each
+# Cell C's and Cell F's lines fail: the context each made goes with it
 [ "$(refs_of CCObject LINE-2 structure_contexts)" = 'StructureContext "Cell D";' ] ||
     fail "LINE-2 SCs: $(refs_of CCObject LINE-2 structure_contexts)"
 dump_has StructureContext "$LONG" && fail "an over-long SC name was used"
-[ "$(refs_of StructureContext "Cell C" contents)" = '' ] || fail "nothing goes into Cell C"
+dump_has StructureContext '"Cell C"' && fail "Cell C stays"
+dump_has StructureContext '"Cell F"' && fail "Cell F stays"
 
 # The corrected repeat file finishes the job.
 sed -e 's/NoSuchCCType//' -e 's/NoSuchSCType/PlantContext/' -e "s/^$LONG|/LINE-3|/" -e "s/|$LONG|/|Cell E|/" \
@@ -109,7 +111,10 @@ expect_rc 0
 [ ! -e fixed.rep ] || { cat fixed.log; fail "the corrected lines failed again"; }
 [ "$(refs_of CCObject LINE-3 structure_contexts)" = 'StructureContext "Cell A";StructureContext "Cell B";' ] ||
     fail "LINE-3 SCs: $(refs_of CCObject LINE-3 structure_contexts)"
-[ "$(refs_of StructureContext "Cell C" contents)" = 'Item "SD-400";ItemRevision "FR-200";' ] || fail "Cell C contents"
+[ "$(refs_of StructureContext "Cell C" contents)" = 'Item "SD-400";' ] || fail "Cell C contents"
+[ "$(refs_of StructureContext "Cell F" contents)" = 'ItemRevision "FR-200";' ] || fail "Cell F contents"
+[ "$(refs_of CCObject LINE-1 structure_contexts)" = 'StructureContext "Cell A";' ] ||
+    fail "LINE-1 SCs: $(refs_of CCObject LINE-1 structure_contexts)"
 dump_has PlantContext '"Cell A"' || fail "Cell A as a plant context"
 
 # 4. Report mode changes nothing.
@@ -142,11 +147,20 @@ expect_in opts.log "SC 2 UPDATED, CFG FOUND"
 [ "$(refs_of CCObject EMPTY-CC structure_contexts)" = '' ] || fail "the empty CC got an SC"
 dump_has StructureContext '"Cell X"' && fail "an SC was made for an empty CC"
 attr_of PlantContext "Bike plant" object_desc | grep_all -qF '"Walked"' || fail "the walk did not update the plant SC"
-# A CC that earlier lines did not get (an unknown type on them) is looked for with the line's own
-# columns, and the line's SC goes into it even when its name repeats the earlier lines' SC.
+# A CC whose first line fails (an unknown type) is not in the site: the later lines of its name
+# follow that line into the repeat file ("SAME BAD CC", one error each), whatever their type; the
+# repeat file corrected makes the CC once, with the SC its lines name.
 printf '!|CCName|CCType|SCName\nSAME-CC|NoSuchCCType|Cell S\nSAME-CC|NoSuchCCType|Cell S\nSAME-CC||Cell S\n' > same.txt
 run_upload -m=MFG -i=same.txt -cfg=contexts.cfg
-[ "$(grep -c "Invalid CC type 'NoSuchCCType'!" same.log)" = 2 ] || fail "the unknown type on both lines"
+[ "$(grep -c "Invalid CC type 'NoSuchCCType'!" same.log)" = 1 ] || fail "the unknown type told once"
+[ "$(grep -c "SAME BAD CC" same.log)" = 2 ] || fail "two SAME BAD CC rows expected"
+[ "$(grep -c "CC 'SAME-CC' failed on an earlier line" same.log)" = 2 ] || fail "an error for each follower"
+diff same.txt same.rep >/dev/null || fail "every SAME-CC line in the repeat file"
+dump_has CCObject '"SAME-CC"' && fail "SAME-CC made"
+sed 's/NoSuchCCType//' same.rep > same_fixed.txt
+run_upload -m=MFG -i=same_fixed.txt -cfg=contexts.cfg
+[ ! -e same_fixed.rep ] || { cat same_fixed.log; fail "the corrected SAME-CC lines failed"; }
+[ "$(dump_lines CCObject 'object_name = "SAME-CC"')" = 1 ] || fail "SAME-CC made once"
 [ "$(refs_of CCObject SAME-CC structure_contexts)" = 'StructureContext "Cell S";' ] || fail "Cell S not in SAME-CC"
 printf 'CREATE CC ALWAYS = ON\n' > always.cfg
 printf '!|CCName\nEMPTY-CC\n' > always.txt

@@ -39,7 +39,8 @@ cat > site.json <<'JSON'
   {"name": "MEProcess", "attributes": [{"name": "p_whole", "type": "int"}]},
   {"name": "MEOPRevision", "attributes": [{"name": "or_whole", "type": "int"}]},
   {"name": "MEActivity", "attributes": [{"name": "a_whole", "type": "int"}]},
-  {"name": "CCObject", "attributes": [{"name": "c_whole", "type": "int"}]}]}
+  {"name": "CCObject", "attributes": [{"name": "c_whole", "type": "int"}]},
+  {"name": "StructureContext", "attributes": [{"name": "s_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv site base_site
@@ -120,17 +121,15 @@ row_items_repeat() {
     WANT=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
     BAD='W1|B|d2|nan|2' BAD_ERR=nan
 }
-# Without that option a repeated item and revision is the switch of its own: the line's values are
-# not read, in one run and in a chain (whose batches keep the lines of one item together); a line
-# alone finds the item and writes them.
+# Without that option a repeated item and revision reads "SAME AS PREVIOUS Item and Rev": under an
+# update option its values are written as a line alone writes them.
 row_items_same_as_previous() {
     COVERS=("SAME AS PREVIOUS Item and Rev")
     CFG=$ITEMS_UPDATE PREP=prep_w1 PROBE=probe_w1
     HEAD='!|ItemID|RevID|I:object_desc|I:n_whole|R:r_whole'
     LINES=('W1|B|d1|5|1' 'W1|B|d2|7|2')
-    WANT=('Item W1 object_desc="d1" n_whole=5' 'ItemRevision B r_whole=1')
-    SPLIT="a line alone is no repeated line: it finds the item and writes its values"
-    WANT_LINES=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
+    WANT=('Item W1 object_desc="d2" n_whole=7' 'ItemRevision B r_whole=2')
+    BAD='W1|B|d2|nan|2' BAD_ERR=nan
 }
 # Release: the second revision's line releases the item too, as a line that finds it does.
 probe_release() { echo "item $(status_names Item item_id X1)"; echo "B $(status_names ItemRevision item_revision_id B)"; }
@@ -572,6 +571,27 @@ run_bad() {
     rows_are_failed bad.log 3
     grep -F 'ERROR (' bad.log | grep_all -qF -- "$BAD_ERR" || { cat bad.log >&2; fail "$ROW (bad): no error naming '$BAD_ERR'"; }
 }
+# A CC whose first line fails (a value refused) is not in the site: its next line follows that line
+# ("SAME BAD CC").
+row_mfg_same_bad_cc() {
+    COVERS=("SAME BAD CC")
+    ARGS=(-m=MFG -bf=parent_child) FAILS=2
+    HEAD='!|CCName|CC:c_whole'
+    LINES=('BAD-CC|nan' 'BAD-CC|')
+}
+# An SC whose first line fails in a found CC: the CC's next line, naming no SC, is of that SC and
+# follows the line ("SAME BAD SC").
+prep_cc1() {
+    printf '!|CCName\nCC1\n' > prep.txt
+    upload -m=MFG -bf=parent_child -i=prep.txt
+}
+row_mfg_same_bad_sc() {
+    COVERS=("SAME BAD SC")
+    ARGS=(-m=MFG -bf=parent_child) PREP=prep_cc1 FAILS=2
+    HEAD='!|CCName|SCName|SC:s_whole'
+    LINES=('CC1|S1|nan' 'CC1||')
+}
+ROWS+=(mfg_same_bad_cc mfg_same_bad_sc)
 # A row of data line N of a log (its first row or one under it) holds a failure: rows_are_failed LOG N.
 rows_are_failed() {
     local rows

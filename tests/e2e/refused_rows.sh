@@ -98,8 +98,9 @@ rows_are auto.log \
 
 # 5. The indent: a refused dataset line's row and a refused MFG activity line's row stand where the
 #    line's first row stood (the item's, the process's), not under the rows undone; the good lines
-#    after them are indented as without them, and find their process and operation again: the line
-#    after a refused one is never the same as the line before.
+#    after them are indented as without them, and run as in the file without the refused line: the
+#    MFG line after it takes the process and operation of the line before it ("SAME PROCESS/REV",
+#    the operation's row cleared).
 printf 'CREATE ITEMS = ON\nCREATE REVS = ON\nCREATE DATASET = ON\n' > ds.cfg
 printf '!|ItemID|RevID|DsetName|DsetType|DSET:ds_whole\nD1|A|S1|Text|1\nD2|A|S2|Text|x\nD3|A|S3|Text|3\n' > ds.txt
 ran ds -m=DATASETS -cfg=ds.cfg
@@ -121,11 +122,10 @@ rows_are mfg.log \
     ' {6}\[0004\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
     ' {6}\[0005\]   MEOPRevision +QO1 / A +ITEM FOUND, REV FOUND, ADD OCCURRENCE - \(Current SeqID 1\), view' \
     '\(0003\)\[0006\] MEActivity +Ac2 +CREATE FAILED +-  \(Errno 1\)' \
-    '\(0004\)\[0007\] MEProcess +Q1 / A +PROCESS FOUND, REV FOUND +- ' \
-    ' {6}\[0008\]   MEOP +QO1 / A +OP FOUND, OP REV FOUND +- ' \
-    ' {6}\[0009\]   MEActivity +Ac3 +CREATED, INSERTED +- ' \
-    ' {6}\[0010\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
-    ' {6}\[0011\]   MEOPRevision +QO1/A +OCCURRENCE UPDATED +- '
+    '\(0004\)\[0007\] MEProcess +Q1 / A +SAME PROCESS/REV +- ' \
+    ' {6}\[0008\]   MEActivity +Ac3 +CREATED, INSERTED +- ' \
+    ' {6}\[0009\]   MEProcessRevision +Q1 / A +ITEM FOUND, REV FOUND +- \(Current SeqID 1\), view' \
+    ' {6}\[0010\]   MEOPRevision +QO1/A +OCCURRENCE UPDATED +- '
 
 # ---- Words of no change after the refused write, and changes the undo took back ----------------
 # 6. The refused row is its step's row as written for that failure, less the words of the changes the

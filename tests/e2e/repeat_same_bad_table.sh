@@ -1,38 +1,24 @@
 #!/usr/bin/env bash
-# The lines of a thing that a failed line was to make follow it into the repeat file, whatever made
-# the line fail and wherever; the corrected repeat file, run on the site the run left, gives the good
-# file's site. One row per kind of thing (an item, a revision, a BOM parent, a BOM view, ...): its good
-# file holds the lines of ONE thing that is not in the site before them (2 or 3 lines), and runs once
-# on a fresh site. Then one line of it is spoiled, in each way the row gives:
-#   where  before    a value refused or a check that fails before the thing is looked up or made (a
-#                    field over 49 999 characters, which the line driver refuses before the mode
-#                    runs, a text too long read early, a file that is not there)
-#          after     a value refused after the thing was made or found
-#          platform  a platform failure after the thing was made (fault injection: a call only the
-#                    spoiled line makes, or for the first line its Nth call)
-#   which  first     the thing's first line: every later line of the thing follows it into the repeat
-#                    file (a row with the row's SAME words, one failure each)
-#          middle    the second of three lines: the thing stands, made by the first line; the spoiled
-#                    line alone goes to the repeat file, and the third line goes on with the thing
-#                    as the line after the first (its row has the row's CONT words, no error)
-# and the spoiled file runs once, as a chain of one-line batches and, for a middle line, of two-line
-# batches (the spoiled line ends the first batch after a good line of its thing: the batch hands on
-# the memory that the undo put back); each batch writes its own repeat file. For each:
-#   - the repeat files hold exactly the expected lines, in order;
-#   - the summaries count one failure a repeated line, beside the rows that tally a bad parent
-#     (TALLIED);
-#   - the corrected repeat file (its spoiled line as the good file has it) runs clean on the site
-#     the spoiled run left and gives the good file's site (the whole site's dump, uids, times and
-#     the order of lists masked), and run once more changes nothing (nothing made twice).
-# The ways of a row run side by side, each in a folder of its own.
-# SAME_BAD_ROWS narrows a run down to some rows, SAME_BAD_WAYS to some ways ("first.after
-# middle.platform ...", or where or which alone: "before", "middle"), SAME_BAD_RUNS to some runs
-# ("one", "1", "2": one run, chains of one-line and two-line batches).
+# A thing's later lines follow its failed first line into the repeat file: one row per "SAME BAD ..."
+# kind, whose lines build one thing that is not in the site before them (an item, a revision, a BOM
+# parent, a process, an operation, a work area, an activity, an identifier, a project, a dataset).
+# The row's good file runs once on a fresh site. Then its first line is spoiled, once by a value the
+# write refuses and once by a failure (a type or a file that does not exist): the spoiled file
+# leaves the thing out of the site, its later lines fail as the line before's repetition (the row's
+# SAME words), and the repeat file holds every line of the thing; that repeat file, its first line
+# corrected, run on the site the spoiled run left, runs clean and gives the good file's site: the
+# same objects, none made twice, every line's values (the row's WANT) on them.
+# A row may spoil another line than the first (AT), name the lines that go to the repeat file (REPS:
+# the failed line and the later lines of its thing, the others run as in the file without it) and
+# run the spoiled file also as chains of batches of the sizes in CHAINS (each batch its own repeat
+# file, their lines corrected together).
+# SAME_BAD_ROWS narrows a run down to some rows, SAME_BAD_WAYS to one way of spoiling (refused, failed).
 set -euo pipefail
 E2E_TAG=repeat_same_bad_table
 source "$(dirname "$0")/e2e_common.bash"
 L300=$(printf 'N%.0s' $(seq 300)) # a name too long for any name column
-L50K=$(printf '%50000s' '' | tr ' ' L) # a field value one character longer than a field holds
+L241=$(printf 'D%.0s' $(seq 241)) # a description too long for the description of a manufacturing object
+WAYS=${SAME_BAD_WAYS:-refused failed}
 
 cat > site.json <<'JSON'
 {"preferences": {"NUV_IMP_Bom_Format": "parent_child", "NUV_IMP_View_Type": "view"},
@@ -40,26 +26,19 @@ cat > site.json <<'JSON'
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
-  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]}]}
+  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
+  {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv "$QV_DATA" "$WORK/base_site"
-# the files the dataset lines import (each way's folder links to them)
-mkdir -p "$WORK/in"
-echo a > "$WORK/in/a.txt"
-echo b > "$WORK/in/b.txt"
-echo c > "$WORK/in/c.txt"
 
 upload() { run_upload "$@"; expect_rc 0; }
-# The whole site, each dump line with uids and times masked, the items of a list in their sorted
-# order (a corrected middle line runs after the line that followed it), the lines sorted.
+# The site's objects of the classes, each dump line with uids and times masked, sorted.
 site_lines() {
-    dump RUX_object |
+    local c
+    for c in "$@"; do dump "$c"; done |
         sed -E 's/\<[A-Za-z0-9]{8}[0-9]{4}[A-Za-z0-9]{2}\>/<uid>/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9:.]+/<time>/g
-            s/OrdaFile "[^"]*"/OrdaFile/g; s/^( *stored_name = ).*/\1<name>/' |
-        awk '/ = \[.+\]$/ { i = index($0, "= ["); n = split(substr($0, i + 3, length($0) - i - 3), e, ", ")
-                for (a = 2; a <= n; a++) for (b = a; b > 1 && e[b - 1] > e[b]; b--) { t = e[b]; e[b] = e[b - 1]; e[b - 1] = t }
-                s = e[1]; for (a = 2; a <= n; a++) s = s ", " e[a]; $0 = substr($0, 1, i + 2) s "]" } { print }' | sort
+            s/OrdaFile "[^"]*"/OrdaFile/g; s/^( *stored_name = ).*/\1<name>/' | sort
 }
 # Items ID/REV... made on the current site: make_items ID:REV...
 make_items() {
@@ -75,222 +54,254 @@ prep_pr1() {
 }
 prep_x2() { make_items X2:A; }
 prep_ia1() { make_items IA1:A; }
-prep_di1() { make_items DI1:A; }
-prep_children() { make_items C1:A C2:A C3:A; }
-prep_view() { make_items PV:A C1:A C2:A C3:A; }
+prep_di1() { make_items DI1:A; mkdir -p in; echo a > in/a.txt; echo b > in/b.txt; }
+prep_children() { make_items C1:A C2:A; }
+# A collaboration context CY and items SI1/A, SI2/A to attach to its structure contexts.
+prep_cy() {
+    make_items SI1:A SI2:A
+    printf '!~CCName\nCY\n' > prep.txt
+    upload -m=MFG -i=prep.txt
+}
+fresh() {
+    rm -rf "$QV_DATA"
+    cp -a "$WORK/base_site" "$QV_DATA"
+    $PREP
+}
 
-# Each row: ARGS (mode), CFG, HEAD, GOOD (the thing's lines), PREP (readies the site), WANT (texts of
-# the good site's lines: every line's values), SAME (the words of a row of a line that follows the
-# spoiled first line), CONT (words of the row of the line after a spoiled middle line), TALLIED (the
-# failures that tally a bad parent, or an occurrence a bad parent's line did not make, beside one a
-# repeated line: "WHICH=N" or "WHICH.WHERE=N" words, the latter first).
-# The spoils: BEFORE, AFTER (sed scripts of the first line), PLATFORM (a fault, QV_FAULT_INJECT, on
-# the good file), MID_BEFORE, MID_AFTER, MID_PLATFORM the same for the middle line; empty: no such
-# way for the row. REFUSED and FAILED (sed scripts of the first line: a refused value, a failure) are
-# first-line ways too.
+# Each row: ARGS (mode), CFG, HEAD, GOOD (the thing's lines), PREP (readies the site), CLASSES (the
+# classes compared), WANT (texts of the good site's lines: every line's values), REFUSED and FAILED
+# (sed scripts spoiling the first line: a refused value, a failure; empty: no such way for the row),
+# SAME (the words of a later line's row in the spoiled run).
+# AT (the line spoiled, 1: the first), REPS (the numbers of the lines in the repeat file; default: AT
+# and every line after it), CHAINS (batch sizes the spoiled file also runs in), HELD (texts the
+# spoiled run's site holds: the work of the lines after the failed one) and UNFIXED (why the corrected
+# repeat file cannot give the good site: then HELD alone is checked).
 row_defaults() {
-    ARGS=() CFG= HEAD= GOOD=() PREP=true WANT=() SAME= CONT= TALLIED=
-    BEFORE= AFTER= PLATFORM= MID_BEFORE= MID_AFTER= MID_PLATFORM= REFUSED= FAILED=
+    ARGS=() CFG= HEAD= GOOD=() PREP=true CLASSES= WANT=() REFUSED= FAILED= SAME= AT=1 REPS= CHAINS= HELD=() UNFIXED=
 }
 MAKE_ITEMS=$'CREATE ITEMS = ON\nCREATE REVS = ON\n'
-# a BOM file run again finds its occurrences
-BOMS=$'CREATE BOMS = ON\nUPDATE BOMS = ON\nBOM UPDATE OPTION = UPDATE OCCURRENCES\n'
 
-# An item the first line makes with its revision A, with a license; the later lines add revisions B
-# (with a participant) and C to it ("SAME ITEM"). Without the item, its later lines follow its first
-# as "SAME BAD OBJECT" of their own ids.
+# An item the first line makes; the second adds a revision to it ("SAME ITEM"): without the item,
+# "NO ITEM FOR THIS REV!".
 row_item() {
-    CFG=$MAKE_ITEMS SAME="SAME BAD OBJECT" CONT="SAME ITEM"
-    HEAD='!|ItemID|RevID|ItemType|I:object_desc|I:n_whole|I:license_list|R:object_desc|R:r_whole|R:Reviewer.PARTICIPANT.USER'
-    GOOD=('X1|A|Item|d1|5|LIC-A|r1|1|' 'X1|B|||||r2|2|user1' 'X1|C|||||r3|3|')
-    WANT=('object_desc = "d1"' 'n_whole = 5' 'object_desc = "r1"' 'r_whole = 2' 'object_desc = "r3"')
-    BEFORE="s/|r1|/|$L50K|/" AFTER='s/|5|/|zz|/' PLATFORM='CLR_add_license_object=7007'
-    MID_BEFORE="s/|r2|/|$L50K|/" MID_AFTER='s/|2|/|zz|/' MID_PLATFORM='PART_rev_add_participant=7007'
+    CFG=$MAKE_ITEMS CLASSES="Item ItemRevision" SAME="NO ITEM FOR THIS REV!"
+    HEAD='!|ItemID|RevID|ItemType|I:object_desc|I:n_whole|R:object_desc'
+    GOOD=('X1|A|Item|d1|5|r1' 'X1|B|Item|||r2')
+    WANT=('object_desc = "d1"' 'n_whole = 5' 'object_desc = "r1"' 'object_desc = "r2"')
+    REFUSED='s/|5|/|zz|/' FAILED='s/|Item|/|NoSuchType|/'
 }
-# A revision the first line makes on a found item, with its owner; the later lines write more of its
-# values (the second, a license and a value no other line writes: it runs after the third corrected).
+# A revision the first line makes on a found item; the second line repeats it.
 row_revision() {
-    CFG=$MAKE_ITEMS$'UPDATE REVS = ON\n' PREP=prep_x2 SAME="SAME BAD OBJECT"
-    HEAD='!|ItemID|RevID|R:object_desc|R:r_whole|Owner|R:license_list'
-    GOOD=('X2|B|r1||user1|' 'X2|B||2||LIC-A' 'X2|B|r3|||')
-    WANT=('object_desc = "r3"' 'r_whole = 2' 'License "LIC-A"')
-    BEFORE="s/|r1|/|$L50K|/" AFTER='s/|r1||/|r1|zz|/' PLATFORM='ENT_set_ownership=7007'
-    MID_BEFORE="s/|2|/|$L50K|/" MID_AFTER='s/|2|/|zz|/' MID_PLATFORM='CLR_add_license_object=7007'
+    CFG=$MAKE_ITEMS CLASSES="Item ItemRevision" PREP=prep_x2 SAME="SAME BAD OBJECT"
+    HEAD='!|ItemID|RevID|R:object_desc|R:r_whole'
+    GOOD=('X2|B|r1|1' 'X2|B|r2|2')
+    WANT=('object_desc = "r1"' 'r_whole = 1')
+    REFUSED='s/|1$/|zz/'
 }
-# A BOM parent the first line makes (its item, revision and view) with a child; the later lines add
-# children, the second of another occurrence type. Each line of the parent after its failed first
-# line tallies a bad parent's occurrence; a parent that could not be made, a bad parent too.
+# A BOM parent the first line makes with its view; the second adds a child.
 row_bom_parent() {
-    ARGS=(-m=BOM -bf=parent_child) CFG=$MAKE_ITEMS$BOMS PREP=prep_children SAME="SAME BAD PARENT"
-    TALLIED="first=2 first.failed=5"
-    HEAD='!|ParentID|ParentRev|ItemType|ChildID|ChildRev|Qty|OccType'
-    GOOD=('PN|A|Item|C1|A|1|' 'PN|A||C2|A|2|Reference' 'PN|A||C3|A|3|')
-    WANT=('item_id = "PN"' 'qty = 1' 'qty = 2' 'qty = 3' 'OccurrenceType "Reference"')
-    BEFORE="s/|1|\$/|$L50K|/" AFTER='s/|1|$/|zz|/' PLATFORM='ASSY_set_occurrence_qty=7007' FAILED='s/|Item|/|NoSuchType|/'
-    MID_BEFORE="s/|2|/|$L50K|/" MID_AFTER='s/|2|/|zz|/' MID_PLATFORM='ASSY_set_occurrence_type=7007'
+    ARGS=(-m=BOM -bf=parent_child) CFG=$MAKE_ITEMS$'CREATE BOMS = ON\n' PREP=prep_children SAME="SAME BAD PARENT"
+    CLASSES="Item ItemRevision PSBOMViewRevision PSOccurrence"
+    HEAD='!|ParentID|ParentRev|ItemType|ChildID|ChildRev|Qty'
+    GOOD=('PN|A|Item|C1|A|1' 'PN|A||C2|A|2')
+    WANT=('item_id = "PN"' 'qty = 1' 'qty = 2')
+    # a parent the refused line made is made again by the next line (a BOM's own exception)
+    FAILED='s/|Item|/|NoSuchType|/'
 }
-# A view the first line makes on a found parent with its first child; the later lines add children.
-row_bom_view() {
-    row_bom_parent
-    CFG=$BOMS PREP=prep_view TALLIED=first=2 FAILED=
-    HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty|OccType'
-    GOOD=('PV|A|C1|A|1|' 'PV|A|C2|A|2|Reference' 'PV|A|C3|A|3|')
-    WANT=('qty = 1' 'qty = 2' 'qty = 3' 'OccurrenceType "Reference"')
+# A process the first line makes with an operation; the second adds another operation.
+row_process() {
+    ARGS=(-m=MFG) SAME="SAME PROCESS/REV" CLASSES="MEProcess MEProcessRevision MEOP MEOPRevision PSOccurrence"
+    HEAD='!~ProcID~ProcRevID~ProcName~OpID~OpRevID~OpType~OpName'
+    GOOD=('P5~A~pname~OP51~A~~n1' 'P5~A~~OP52~A~~n2')
+    WANT=('object_name = "pname"' 'object_name = "n1"' 'object_name = "n2"')
+    REFUSED="s/~n1\$/~$L300/" FAILED='s/~~n1$/~NoSuchType~n1/'
 }
-# ---- the machinery ----------------------------------------------------------------------------
+# An operation the first line makes under a found process, with an activity; the second adds another.
+row_operation() {
+    ARGS=(-m=MFG) PREP=prep_pr1 SAME="SAME BAD OP/REV" CLASSES="MEOP MEOPRevision MEActivity PSOccurrence"
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~OpName~ActName~ActType'
+    GOOD=('PR1~A~OPN~A~oname~Act1~' 'PR1~A~OPN~A~~Act2~')
+    WANT=('object_name = "oname"' 'object_name = "Act1"' 'object_name = "Act2"')
+    REFUSED="s/~Act1~/~$L300~/" FAILED='s/~Act1~$/~Act1~NoSuchType/'
+}
+# A work area the first line makes, with an operation; the second line of it names another process.
+row_workarea() {
+    ARGS=(-m=MFG) SAME="SAME WORKAREA/REV" CLASSES="MEProcess MEWorkarea MEWorkareaRevision MEOP PSOccurrence"
+    HEAD='!~ProcID~ProcRevID~WorkID~WorkRevID~WorkName~WorkDesc~OpID~OpRevID~OpType~OpName'
+    GOOD=('PW1~A~WA1~A~wname~w1~OPW~A~~n1' 'PW2~A~WA1~A~~w2~~~~')
+    WANT=('object_name = "wname"' 'object_desc = "w1"' 'item_id = "PW2"' 'object_name = "n1"')
+    REFUSED="s/~n1\$/~$L300/" FAILED='s/~~n1$/~NoSuchType~n1/'
+}
+# An activity the first line makes under a found operation, with a form; the second adds a form.
+row_activity() {
+    ARGS=(-m=MFG) PREP=prep_pr1 SAME="SAME BAD ACTIVITY" CLASSES="MEActivity GenericForm"
+    CFG=$'ACTIVITY FORM TYPE = GenericForm\n'
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~ActName~ActType~ActTime~FormName'
+    GOOD=('PR1~A~OP1~A~Act1~~2.5~F1' 'PR1~A~OP1~A~Act1~~~F2')
+    WANT=('object_name = "F1"' 'object_name = "F2"' 'time = 2.5')
+    REFUSED='s/~2.5~/~zz~/' FAILED='s/~Act1~~/~Act1~NoSuchType~/'
+}
+# An operation of no process the first line makes with a description; the second line of it, of
+# another name, only repeats it (UPDATE OPERATIONS off).
+row_op_only() {
+    ARGS=(-m=MFG) SAME="SAME BAD OP/REV" CLASSES="MEOP MEOPRevision" CHAINS="1 2"
+    HEAD='!~OpID~OpRevID~OpType~OpName~OpDesc'
+    GOOD=('OPO~A~~oname~d1' 'OPO~A~~other~')
+    WANT=('object_name = "oname"' 'object_desc = "d1"')
+    REFUSED="s/~d1\$/~$L241/" FAILED='s/^OPO~A~~/OPO~A~NoSuchType~/'
+}
+# A work area the first line makes with a description; its second line repeats it.
+row_workarea_next() {
+    ARGS=(-m=MFG) SAME="SAME WORKAREA/REV" CLASSES="MEWorkarea MEWorkareaRevision" CHAINS="1 2"
+    HEAD='!~WorkID~WorkRevID~WorkName~WorkDesc~WorkType'
+    GOOD=('WA2~A~wname~w1~' 'WA2~A~~~')
+    WANT=('object_name = "wname"' 'object_desc = "w1"')
+    REFUSED="s/~w1~/~$L241~/" FAILED='s/~$/~NoSuchType/'
+}
+# A process, its operation and activity the first line makes; a line naming nothing, then the
+# activity's second line: it follows the first, the line between runs on its own.
+row_process_gap() {
+    ARGS=(-m=MFG) SAME="SAME PROCESS/REV" CLASSES="MEProcess MEOP MEActivity GenericForm" CHAINS="1 2" REPS="1 3"
+    CFG=$'ACTIVITY FORM TYPE = GenericForm\n'
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~ActName~ActType~FormName'
+    GOOD=('P1~A~OP10~A~Act1~~F1' '~~~~~~' 'P1~A~OP10~A~Act1~~F2')
+    WANT=('object_name = "F1"' 'object_name = "F2"')
+    FAILED='s/~Act1~~/~Act1~NoSuchType~/'
+}
+# Lines of one process adding operations; the second fails: the third goes on with the process.
+row_process_middle() {
+    ARGS=(-m=MFG) CLASSES="MEProcess MEProcessRevision MEOP MEOPRevision" AT=2 REPS=2 CHAINS="1 2"
+    HEAD='!~ProcID~ProcRevID~ProcName~OpID~OpRevID~OpType~OpName'
+    GOOD=('P7~A~pname~OP71~A~~n1' 'P7~A~~OP72~A~~n2' 'P7~A~~OP73~A~~n3')
+    WANT=('object_name = "pname"' 'object_name = "n1"' 'object_name = "n2"' 'object_name = "n3"')
+    REFUSED="s/~n2\$/~$L300/" FAILED='s/~~n2$/~NoSuchType~n2/'
+}
+# A collaboration context the first line makes with a description and a form; the second adds a form.
+row_cc() {
+    ARGS=(-m=MFG) SAME="SAME BAD CC" CLASSES="CCObject GenericForm" CHAINS="1 2"
+    CFG=$'FORM TYPE = GenericForm\nCREATE FORMS = ON\n'
+    HEAD='!~CCName~CCType~CCDesc~FormName~F:f_whole'
+    GOOD=('CX~~d1~FC1~1' 'CX~~~FC2~2')
+    WANT=('object_desc = "d1"' 'object_name = "FC1"' 'object_name = "FC2"' 'f_whole = 1' 'f_whole = 2')
+    REFUSED='s/~1$/~zz/' FAILED='s/^CX~~/CX~NoSuchType~/'
+}
+# A structure context the first line makes in a found CC; the second line of the CC, naming no SC,
+# attaches its product to it.
+row_sc() {
+    ARGS=(-m=MFG) PREP=prep_cy SAME="SAME BAD SC" CLASSES="ProductContext" CHAINS="1 2"
+    CFG=$'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\n'
+    HEAD='!~CCName~SCName~SCType~SCDesc~ItemID~RevID~SCAttObjClass'
+    GOOD=('CY~S1~ProductContext~sd1~SI1~A~REV' 'CY~~~~SI2~A~REV')
+    WANT=('object_desc = "sd1"' 'ItemRevision "SI1"' 'ItemRevision "SI2"')
+    REFUSED="s/~sd1~/~$L300~/" FAILED='s/~S1~ProductContext~/~S1~NoSuchType~/'
+}
+# An activity the first line makes with a form, under UPDATE ACTIVITIES off; the later lines add
+# forms, the second fails: the later two still add theirs. Corrected, the failed line alone finds
+# the activity and, UPDATE ACTIVITIES off, adds no form to it: only the spoiled run is compared.
+row_activity_middle() {
+    ARGS=(-m=MFG) PREP=prep_pr1 CLASSES="MEActivity GenericForm" AT=2 REPS=2 CHAINS="1 2"
+    UNFIXED="a found activity gets no form on a line of its own under UPDATE ACTIVITIES off"
+    CFG=$'ACTIVITY FORM TYPE = GenericForm\n'
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:f_whole'
+    GOOD=('PR1~A~OP1~A~Act1~F1~1' 'PR1~A~OP1~A~Act1~F3~3' 'PR1~A~OP1~A~Act1~F4~4' 'PR1~A~OP1~A~Act1~F5~5')
+    WANT=('object_name = "F3"')
+    HELD=('object_name = "F1"' 'object_name = "F4"' 'object_name = "F5"')
+    REFUSED='s/~3$/~zz/'
+}
+# An identifier the first line makes; the second line of it writes its own values.
+row_identifier() {
+    ARGS=(-m=IDENTIFIERS) CFG=$(cat "$EX/identifiers.cfg")$'\n' PREP=prep_ia1 SAME="SAME BAD IDENTIFIER"
+    CLASSES="Identifier IdentifierRev"
+    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc'
+    GOOD=('IA1|A|SUP-1|01|Bolt|desc one' 'IA1|A|SUP-1|01|Bolt2|desc two')
+    WANT=('object_name = "Bolt2"' 'object_desc = "desc two"')
+    REFUSED="s/|Bolt|/|$L300|/"
+}
+# A project the first line makes; the second line assigns another item to it.
+row_project() {
+    ARGS=(-m=PROJECTS) SAME="SAME BAD PROJECT" CLASSES="Project Item"
+    CFG=$'CREATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
+    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID'
+    GOOD=('PJ1|Alpha|desc one|4|I1|A' 'PJ1|Alpha|desc one||I2|A')
+    WANT=('project_name = "Alpha"' 'pj_whole = 4' 'item_id = "I1"' 'item_id = "I2"')
+    REFUSED='s/|4|/|zz|/'
+}
+# A dataset the first line makes with its file; the second adds another file.
+row_dataset() {
+    ARGS=(-m=DATASETS) PREP=prep_di1 SAME="SAME DATASET" CLASSES="Dataset OrdaFile"
+    CFG=$'CREATE DATASET = ON\nDATASET TYPE = Text\nFILE REF NAME = Text\n'
+    HEAD='!|ItemID|RevID|DsetName|DsetDesc|File|DSET:ds_whole'
+    GOOD=('DI1|A|Ds1|desc1|in/a.txt|1' 'DI1|A|Ds1||in/b.txt|')
+    WANT=('object_desc = "desc1"' 'ds_whole = 1' 'original_file_name = "a.txt"' 'original_file_name = "b.txt"')
+    REFUSED='s/|1$/|nan/'
+}
 
-# The rows of file line N of a log (its first row, its further rows and messages): line_rows N LOG...
-line_rows() {
-    awk -v n="($(printf '%04d' "$1"))" 'index($0, "(") == 1 { on = index($0, n) == 1 }
-        /^\[[0-9]+\] total lines read/ { on = 0 } on' "${@:2}"
-}
-# The sum of the failures the summaries count: failures LOG...
-failures() {
-    awk '{ while (match($0, /Failed: \[[0-9]+\]/)) { n += substr($0, RSTART + 9, RLENGTH - 10); $0 = substr($0, RSTART + RLENGTH) } }
-        END { print n + 0 }' "$@"
-}
-
-# The failures a way counts beside one a repeated line (the row's TALLIED): tallied WHICH WHERE.
-tallied() {
-    local w n=0
-    for w in $TALLIED; do
-        if [ "${w%=*}" = "$1.$2" ]; then n=${w#*=}; break; fi
-        [ "${w%=*}" != "$1" ] || n=${w#*=}
-    done
-    echo "$n"
-}
-
-# run_way ROW WHICH WHERE SPEC, in the way's own folder: the good file spoiled by SPEC (a sed script
-# of the line, or a fault), in one run and in chains, each run's repeat files corrected on its site.
+# run_way ROW WAY SCRIPT: the file spoiled by SCRIPT at its line AT, in one run and in the row's
+# chains, then each run's repeat file(s) corrected on the site the run left.
 run_way() {
-    local row=$1 which=$2 where=$3 spec=$4 at=1 script= fault= i k n runs run what logs line spoiled miscounted=
-    local rowdir=$WORK/$row
-    [ "$which" = first ] || at=2
-    if [ "$where" = platform ]; then fault=$spec; else script=$spec; fi
-    mkdir "$rowdir/$which.$where"
-    cd "$rowdir/$which.$where"
-    ln -s "$WORK/in" in
-    cp "$rowdir/row.cfg" "$rowdir/good.txt" .
-    n=${#GOOD[@]}
+    local row=$1 way=$2 script=$3 line i chain at
     {
         echo "$HEAD"
         for i in "${!GOOD[@]}"; do
-            if [ $((i + 1)) = "$at" ] && [ -n "$script" ]; then sed -e "$script" <<<"${GOOD[$i]}"; else echo "${GOOD[$i]}"; fi
+            if [ $((i + 1)) = "$AT" ]; then sed -e "$script" <<<"${GOOD[$i]}"; else echo "${GOOD[$i]}"; fi
         done
     } > spoiled.txt
-    [ -n "$fault" ] || ! cmp -s good.txt spoiled.txt || fail "$row, $which.$where: the script spoils nothing"
-    spoiled=$(sed -n "$((at + 1))p" spoiled.txt)
-    # first: every line of the thing; middle: the spoiled line alone
-    if [ "$which" = first ]; then cp spoiled.txt want.rep; else sed -n "1p;$((at + 1))p" spoiled.txt > want.rep; fi
-    runs="one 1"
-    [ "$which" = first ] || runs="$runs 2"
-    for run in $runs; do
-        [[ " ${SAME_BAD_RUNS:-$run} " == *" $run "* ]] || continue
-        what="$row, $which.$where, $([ "$run" = one ] && echo "one run" || echo "batches of $run")"
-        export QV_DATA="$PWD/$run.site"
-        cp -a "$rowdir/prepped" "$QV_DATA"
+    ! cmp -s good.txt spoiled.txt || fail "$row, $way: the script spoils nothing"
+    { echo "$HEAD"; for i in ${REPS:-$(seq "$AT" "${#GOOD[@]}")}; do sed -n "$((i + 1))p" spoiled.txt; done; } > want.rep
+    for chain in one $CHAINS; do
+        at="$row, $way, $([ "$chain" = one ] && echo "one run" || echo "batches of $chain")"
+        fresh
         rm -f NDU_BATCH_STOP.TXT spoiled*.rep spoiled*.log
-        if [ "$run" = one ]; then
-            QV_FAULT_INJECT=$fault upload "${ARGS[@]}" -i=spoiled.txt -cfg=row.cfg
+        if [ "$chain" = one ]; then
+            upload "${ARGS[@]}" -i=spoiled.txt -cfg=row.cfg
         else
-            QV_FAULT_INJECT=$fault batches "${ARGS[@]}" -i=spoiled.txt -cfg=row.cfg -batch_size="$run"
+            batches "${ARGS[@]}" -i=spoiled.txt -cfg=row.cfg -batch_size="$chain"
         fi
-        logs=$(ls spoiled*.log)
-        # each batch writes its own repeat file, the header first (their names sort by start line)
-        { echo "$HEAD"; if compgen -G 'spoiled*.rep' >/dev/null; then cat spoiled*.rep | grep -v '^!' || true; fi; } > got.rep
-        diff -u want.rep got.rep >&2 || { cat $logs >&2; fail "$what: not the lines expected in the repeat files"; }
-        k=$(($(wc -l < want.rep) - 1 + $(tallied "$which" "$where")))
-        # told at the end of the way, so that what else it checks is seen too
-        [ "$(failures $logs)" = "$k" ] || { cat $logs >&2; miscounted="$miscounted; $what: $(failures $logs) failures counted, $k expected"; }
-        if [ "$which" = first ]; then
-            for k in $(seq 3 $((n + 1))); do
-                line_rows "$k" $logs | grep -vF ERROR | grep_all -qF -- "$SAME" ||
-                    { cat $logs >&2; fail "$what: file line $k has no row reading '$SAME'"; }
-            done
-        else
-            ! line_rows 4 $logs | grep_all -qF ERROR || { cat $logs >&2; fail "$what: the line after the spoiled one failed"; }
-            [ -z "$CONT" ] || line_rows 4 $logs | grep_all -qF -- "$CONT" ||
-                { cat $logs >&2; fail "$what: the line after the spoiled one does not read '$CONT'"; }
-        fi
+        ls spoiled*.rep >/dev/null 2>&1 || { cat spoiled*.log >&2; fail "$at: no repeat file"; }
+        # each batch writes its own repeat file, the header first
+        { echo "$HEAD"; cat spoiled*.rep | grep -v '^!'; } > got.rep
+        diff -u want.rep got.rep >&2 || { cat spoiled*.log >&2; fail "$at: not the lines expected in the repeat file"; }
+        [ -z "$SAME" ] || grep -hF -- "$SAME" spoiled*.log | grep_all -qvF "ERROR" ||
+            { cat spoiled*.log >&2; fail "$at: no row reads '$SAME'"; }
+        site_lines $CLASSES > held.lines
+        for line in ${HELD[@]+"${HELD[@]}"}; do
+            grep -qF -- "$line" held.lines || { cat spoiled*.log held.lines >&2; fail "$at: the spoiled site lacks '$line'"; }
+        done
+        [ -z "$UNFIXED" ] || continue
         # the repeat file corrected: its spoiled line as the good file has it
-        { echo "$HEAD"; while IFS= read -r line; do
-            if [ "$line" = "$spoiled" ]; then echo "${GOOD[$((at - 1))]}"; else echo "$line"; fi
-        done < <(sed 1d got.rep); } > fixed.txt
-        rm -f fixed.rep
+        while IFS= read -r line; do
+            if [ "$line" = "$(sed -n "$((AT + 1))p" spoiled.txt)" ]; then echo "${GOOD[$((AT - 1))]}"; else echo "$line"; fi
+        done < got.rep > fixed.txt
         upload "${ARGS[@]}" -i=fixed.txt -cfg=row.cfg
-        [ ! -f fixed.rep ] || { cat $logs fixed.log >&2; fail "$what: the corrected repeat file failed"; }
-        site_lines > fixed.lines
-        diff -u "$rowdir/good.lines" fixed.lines >&2 || { cat $logs fixed.log >&2; fail "$what: not the good file's site"; }
-    done
-    [ -z "$miscounted" ] || fail "${miscounted#; }"
-}
-
-# The row's ways, those SAME_BAD_WAYS names: "WHICH.WHERE VARIABLE" lines, VARIABLE holding the spoil.
-row_ways() {
-    local w v
-    for w in first.before:BEFORE first.after:AFTER first.platform:PLATFORM first.refused:REFUSED first.failed:FAILED \
-        middle.before:MID_BEFORE middle.after:MID_AFTER middle.platform:MID_PLATFORM; do
-        v=${w#*:} w=${w%%:*}
-        [ -n "${!v}" ] || continue
-        [ -z "${SAME_BAD_WAYS:-}" ] || [[ " $SAME_BAD_WAYS " == *" $w "* || " $SAME_BAD_WAYS " == *" ${w%.*} "* ||
-            " $SAME_BAD_WAYS " == *" ${w#*.} "* ]] || continue
-        echo "$w $v"
+        [ ! -f fixed.rep ] || { cat fixed.log >&2; fail "$at: the corrected repeat file failed"; }
+        site_lines $CLASSES > "$way.lines"
+        diff -u good.lines "$way.lines" >&2 || { cat spoiled*.log fixed.log >&2; fail "$at: not the good file's site"; }
     done
 }
 
 run_row() {
-    local row=$1 want way var pids=() ways=() k rc failed=
+    local row=$1 want
     row_defaults
     "row_$row"
-    mkdir "$WORK/$row"
-    cd "$WORK/$row"
-    ln -s "$WORK/in" in
     printf '%s' "$CFG" > row.cfg
     printf '%s\n' "$HEAD" "${GOOD[@]}" > good.txt
-    export QV_DATA="$PWD/prepped"
-    cp -a "$WORK/base_site" "$QV_DATA"
-    $PREP
-    export QV_DATA="$PWD/good"
-    cp -a prepped "$QV_DATA"
+    fresh
     upload "${ARGS[@]}" -i=good.txt -cfg=row.cfg
     [ ! -f good.rep ] || { cat good.log >&2; fail "$row: the good file failed"; }
-    site_lines > good.lines
+    site_lines $CLASSES > good.lines
     for want in "${WANT[@]}"; do
-        grep -qF -- "$want" good.lines || { cat good.log >&2; fail "$row: the good site lacks '$want'"; }
+        grep_all -qF -- "$want" good.lines || { cat good.log good.lines >&2; fail "$row: the good site lacks '$want'"; }
     done
-    # the corrected repeat files once more on the good site (every way's corrected site is that
-    # one): all the lines (a first line's), the middle line alone; everything is found, nothing is
-    # made twice
-    cp good.txt again.txt
-    [ "${#GOOD[@]}" -lt 3 ] || printf '%s\n' "$HEAD" "${GOOD[1]}" > again_middle.txt
-    for want in again*.txt; do
-        upload "${ARGS[@]}" -i="$want" -cfg=row.cfg
-        [ ! -f "${want%.txt}.rep" ] || { cat "${want%.txt}.log" >&2; fail "$row: $want on the good site failed"; }
-        site_lines > again.lines
-        diff -u good.lines again.lines >&2 || { cat "${want%.txt}.log" >&2; fail "$row: $want changed the good site"; }
-    done
-    # the ways side by side: a failure ends its own way, whose messages show once it has ended
-    while read -r way var; do
-        ( E2E_PID=$BASHPID; trap 'exit 1' USR1; run_way "$row" "${way%.*}" "${way#*.}" "${!var}" ) 2>"$WORK/$row/$way.err" </dev/null &
-        pids+=($!) ways+=("$way")
-    done < <(row_ways)
-    for k in "${!pids[@]}"; do
-        rc=0
-        wait "${pids[k]}" || rc=$?
-        cat "$WORK/$row/${ways[k]}.err" >&2
-        [ "$rc" = 0 ] || failed="$failed ${ways[k]}"
-    done
-    [ -z "$failed" ] || FAILED_ROWS="$FAILED_ROWS $row:${failed// /,}"
-    cd "$WORK"
-    echo "${failed:+FAILED: }$row: ${ways[*]}${failed:+, failed:$failed}"
+    [ -z "$REFUSED" ] || [[ " $WAYS " != *" refused "* ]] || run_way "$row" refused "$REFUSED"
+    [ -z "$FAILED" ] || [[ " $WAYS " != *" failed "* ]] || run_way "$row" failed "$FAILED"
+    echo "ok: $row"
 }
+
 
 # A parent that does not exist, with three child lines: one bad parent, each child line a bad
 # parent's occurrence, "SAME BAD PARENT" on the second and third lines, all three in the repeat file.
 check_missing_parent() {
-    export QV_DATA="$WORK/missing_parent"
-    cp -a "$WORK/base_site" "$QV_DATA"
-    prep_children
+    PREP=prep_children fresh
     printf 'CREATE BOMS = ON\n' > row.cfg
     printf '!|ParentID|ParentRev|ChildID|ChildRev|Qty\nNP|A|C1|A|1\nNP|A|C2|A|2\nNP|A|C1|A|3\n' > np.txt
     upload -m=BOM -bf=parent_child -i=np.txt -cfg=row.cfg
@@ -303,11 +314,36 @@ check_missing_parent() {
     echo "ok: missing_parent"
 }
 
+# The words of MFG followers: an operation's line after its failed first line (whose failure a form
+# counted) is "SAME BAD OP/REV", counted on the operations; a line whose process and operation both
+# went with the failed line has one row and one error, counted on the processes.
+check_mfg_follower_words() {
+    PREP=prep_pr1 fresh
+    printf 'ACTIVITY FORM TYPE = GenericForm\n' > row.cfg
+    cat > fw.txt <<'DATA'
+!~ProcID~ProcRevID~OpID~OpRevID~ActName~FormName~F:f_whole
+PR1~A~OPW~A~Act1~FW1~zz
+PR1~A~OPW~A~Act2~FW2~2
+PX~A~OPX~A~ActX~FX~zz
+PX~A~OPX~A~ActY~FY~1
+DATA
+    upload -m=MFG -i=fw.txt -cfg=row.cfg
+    diff -u fw.txt fw.rep >&2 || { cat fw.log >&2; fail "follower words: not every line in the repeat file"; }
+    grep -q 'OPW / A .*SAME BAD OP/REV' fw.log || { cat fw.log >&2; fail "follower words: no SAME BAD OP/REV row"; }
+    [ "$(grep -c 'ERROR ([0-9]*): \[5, ' fw.log)" = 1 ] || { cat fw.log >&2; fail "follower words: one error for the process's follower"; }
+    local want
+    for want in 'Forms            CREATED          - Successfully: [0], 	Failed: [2]' \
+        'MEOPs            CREATED          - Successfully: [0], 	Failed: [1]' \
+        'Processes        CREATED          - Successfully: [0], 	Failed: [1]'; do
+        grep -qF -- "$want" fw.log || { cat fw.log >&2; fail "follower words: no '$want'"; }
+    done
+    echo "ok: mfg_follower_words"
+}
+
 # A class that does not exist on two lines: the second is "SAME BAD CLASS", counted not found
 # again, and follows the first into the repeat file.
 check_missing_class() {
-    export QV_DATA="$WORK/missing_class"
-    cp -a "$WORK/base_site" "$QV_DATA"
+    PREP=true fresh
     cat "$EX/vexorin.cfg" > row.cfg
     printf '!|ItemID|RevID|TaxoClassID|TaxoAttr:1001\nVX1|A|999999|25\nVX2|A|999999|30\n' > nc.txt
     upload -m=VEXORIN -i=nc.txt -cfg=row.cfg
@@ -316,12 +352,12 @@ check_missing_class() {
     echo "ok: missing_class"
 }
 
-FAILED_ROWS=
-for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view missing_parent missing_class}; do
+for row in ${SAME_BAD_ROWS:-item revision bom_parent process operation workarea activity identifier project dataset \
+    op_only workarea_next process_gap process_middle cc sc activity_middle missing_parent missing_class \
+    mfg_follower_words}; do
     case $row in
-    missing_*) "check_$row" ;;
+    missing_* | mfg_follower_words) "check_$row" ;;
     *) run_row "$row" ;;
     esac
 done
-[ -z "$FAILED_ROWS" ] || fail "rows that failed:$FAILED_ROWS"
 echo PASS

@@ -46,8 +46,8 @@ expect_in bypass.log "Unable to activate bypass"
 
 # 2. Password hashes are no search key, neither as .KEY (with wildcards) nor through .FIND: the
 #    line fails with the secret-attribute code, whatever the hash. A key refused by the search is
-#    the search's failure: "NOT FOUND" with its errors, nothing counted; a .FIND refused for a new
-#    object names no object, and the object is kept without it (CREATED WITH ERRORS).
+#    the search's failure: "NOT FOUND" with its errors, the line's one failure counted there; a .FIND
+#    refused for a new object names no object, and the object is kept without it (CREATED WITH ERRORS).
 printf 'CREATE RUX OBJECTS = SiteBadge\nUPDATE RUX OBJECTS = SiteBadge\n' > badge.cfg
 while IFS=';' read -r label header value row; do
     printf '!|%s\n%s\n' "$header" "$value" > secret.txt
@@ -59,7 +59,10 @@ while IFS=';' read -r label header value row; do
     expect_not_in secret.log "No such enquiry"
     grep '^(0002)' secret.log | grep_all -qE "^\(0002\)\[0001\] $row" || { cat secret.log; fail "$label: the row is not '$row'"; }
     [ "$(grep -vc '^!' secret.rep)" = 1 ] || fail "$label: the line belongs in the repeat file"
-    case $label in key*) expect_not_in secret.log "RuxObjs" ;; esac
+    case $label in key*)
+        { [ "$(grep -c '^RuxObjs' secret.log)" = 1 ] && grep -qE '^RuxObjs +NOT FOUND +- +.Failed: \[1\]$' secret.log; } ||
+            fail "$label: the line's failure is not counted once, as not found" ;;
+    esac
 done <<'CASES'
 key with a wildcard;User:user_id.KEY|User:password_hash.KEY;bob|$argon2id*;User +[^ ]+ +NOT FOUND +- +\(Errno [0-9]+\)$
 key alone;User:password_hash.KEY;$argon2id$v=19$zz*;User +[^ ]+ +NOT FOUND +- +\(Errno [0-9]+\)$

@@ -182,6 +182,46 @@ row_mfg_activity_list() {
     NOT=('INSERTED' 'OP CREATED')
     SITE='[ "$(count_class MEActivity)" = 0 ]'
 }
+# A process with an operation on the site, for lines that add to them.
+prep_mfg_op() {
+    printf '!~ProcID~ProcRevID~OpID~OpRevID\nPR1~A~OP1~A\n' > prep.txt
+    : > prep.cfg
+    run_upload -m=MFG -bf=parent_child -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
+# A new operation whose view revisions cannot be listed as its details are set: the line fails
+# with the platform's error and is undone, operation and all, and so is the next line of that
+# operation; no activity goes under an operation that went back.
+row_mfg_view_list() {
+    ARGS=(-m=MFG -bf=parent_child) FAULT='PART_rev_list_bom_view_revs=515001@1' PREP=prep_mfg_op REPEATED=2
+    DATA=$'!~ProcID~ProcRevID~OpID~OpRevID~OpName~ActName~ActType\nPR1~A~OPN~A~oname~Act1~\nPR1~A~OPN~A~~Act2~'
+    WANT=('OPN / A +CREATE FAILED' 'PART_rev_list_bom_view_revs failed!' 'OPN / A +SAME BAD OP/REV')
+    NOT=('OP CREATED' 'Act[12]')
+    SITE='[ "$(count_class MEOP)" = 1 ] && ! dump_has MEActivity Act1 && ! dump_has MEActivity Act2'
+}
+# The operation's search failing (a lock): not found, with the platform's error; none is made
+# beside the one there, nor the activity.
+row_mfg_op_search() {
+    row_mfg_view_list
+    FAULT='RUX_execute_enquiry=7007@3' REPEATED=1
+    DATA=$'!~ProcID~ProcRevID~OpID~OpRevID~ActName\nPR1~A~OP1~A~Act1'
+    WANT=('OP1 / A +NOT FOUND' 'NUV_RSRCH_find_item failed!' 'MEOPs +NOT FOUND +- +	Failed: \[1\]')
+    NOT=('OP CREATED' 'Act1')
+}
+# A CC whose search fails: not found, with the platform's error; none is made beside the one there.
+row_cc_search() {
+    ARGS=(-m=MFG) FAULT='DSK_search=7007@1' PREP=prep_cc REPEATED=1
+    DATA=$'!|CCName\nCC1'
+    WANT=('CC1 +CC NOT FOUND' 'DSK_search for the CC failed!' 'CC +NOT FOUND +- +	Failed: \[1\]')
+    NOT=('CC CREATED')
+    SITE='[ "$(count_class CCObject)" = 1 ]'
+}
+prep_cc() {
+    printf '!|CCName\nCC1\n' > prep.txt
+    : > prep.cfg
+    run_upload -m=MFG -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
 # .KEY columns of another class than the item the line makes: the error names the column and its
 # value as written.
 row_key_revision() {
@@ -263,23 +303,24 @@ row_bad_child() {
 # revision), locked to be made, or saved once made: the line fails with its error, counted once, and
 # makes no view (its option neither); the parent's next line makes them.
 row_bvr_read() {
-    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='ENT_refresh=7007@1'
+    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='ENT_refresh=7007@1' REPEATED=2
     DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty~LVarOptName~LVarOptVal\nVP~A~~~~colour~red,blue\nVP~A~~~~size~1,2'
     WANT=('VP / A +BVR UPDATE Failed +- .*\(Errno 1\)' 'ENT_refresh failed!'
-        'BVRs +UPDATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
+        'BVRs +UPDATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]' 'VP / A +SAME BAD PARENT')
     NOT=("L Option 'colour' created")
-    SITE='[ "$(count_class PSBOMViewRevision)" = 1 ] && [ "$(count_class VariantOption)" = 1 ]'
+    # the parent the first line made went with it: its next line follows it
+    SITE='[ "$(count_class PSBOMViewRevision)" = 0 ] && [ "$(count_class VariantOption)" = 0 ]'
 }
 row_bvr_lock() {
     row_bvr_read
     FAULT='ENT_refresh=7007@3'
-    WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'BVRs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+    WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'BVRs +CREATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
 }
 row_bvr_save() {
     row_bvr_read
     FAULT='ENT_save=7007@2'
     WANT=('VP / A +CREATE BVR Failed +- .*\(Errno 1\)' 'Failed to save BVR for assembly'
-        'BVRs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
+        'BVRs +CREATED +- Successfully: \[0\],[[:space:]]+Failed: \[1\]')
     NOT+=('BVs +CREATED +- Successfully: \[[0-9]+\],[[:space:]]+Failed: \[1\]')
 }
 # The same parent's view revision, there before, locked by another process as an option line
@@ -298,16 +339,17 @@ prep_option_parent() {
 # occurrence: the line fails with its error, counted once, and is undone with its items; the parent's
 # next line makes the parent and adds its own occurrence.
 row_bom_window() {
-    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='TREE_create_window=7007@2'
+    ARGS=(-m=BOM -bf=parent_child) CFG=$BOM_CFG FAULT='TREE_create_window=7007@2' REPEATED=2 TALLIED=1
     DATA=$'!~ParentID~ParentRev~ChildID~ChildRev~Qty\nWP~A~WC1~A~1\nWP~A~WC2~A~1'
+    # the parent the first line made goes with it: its next line follows it
     WANT=('WC1 / A +ADD OCCURRENCE,  Failed +- .*\(Errno 1\)' "Could not open BOM Window for Parent 'WP / A'"
-        'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
-    SITE='[ "$(count_class PSOccurrence)" = 1 ]'
+        'Occs +CREATED +- Successfully: \[0\],[[:space:]]+Failed: \[2\]' 'WP / A +SAME BAD PARENT')
+    SITE='[ "$(count_class PSOccurrence)" = 0 ]'
 }
 # The same for the parent's next line: its own occurrence goes, the first line's stands.
 row_bom_window_later() {
     row_bom_window
-    FAULT='TREE_create_window=7007@3'
+    FAULT='TREE_create_window=7007@3' REPEATED=1 TALLIED=0
     WANT=('WC2 / A +ADD OCCURRENCE,  Failed +- .*\(Errno 1\)' "Could not open BOM Window for Parent 'WP / A'"
         'Occs +CREATED +- Successfully: \[1\],[[:space:]]+Failed: \[1\]')
     SITE='[ "$(count_class PSOccurrence)" = 1 ] && [ "$(bom_occs WP)" = "WC1 1 null null" ]'
@@ -378,6 +420,22 @@ row_rux_nested_missing() {
     WANT=("No 'SiteHousing' object to reference in 'housing'" 'RuxObjs +NOT FOUND +- +	Failed: \[1\]'
         'RuxObjs +CREATED +- Successfully: \[1\], 	Failed: \[0\]')
     SITE='[ "$(count_class SiteGauge)" = 1 ]'
+}
+# A RUX line whose key search the platform fails (a lock): not found, with the platform's error,
+# its one failure counted; nothing made.
+row_rux_key_search() {
+    ARGS=(-m=RUX) CFG=$'CREATE RUX OBJECTS = SiteGauge\n' FAULT='RUX_execute_enquiry=7007@1'
+    DATA=$'!|SiteGauge:gauge_id.KEY|SiteGauge:range_max\nG-1|250\nG-2|300'
+    WANT=('G-1 +NOT FOUND' 'locked by another process' 'RuxObjs +NOT FOUND +- +	Failed: \[1\]')
+    SITE='[ "$(count_class SiteGauge)" = 1 ]'
+}
+# The same search failing as the line checks that its keys find what it made: told as the search's
+# failure, not as keys that would never find it; the object goes back.
+row_rux_key_check() {
+    row_rux_key_search
+    FAULT='RUX_execute_enquiry=7007@2'
+    WANT=('G-1 +CREATE FAILED' 'Key column search failed!' 'RuxObjs +CREATED +- Successfully: \[1\], 	Failed: \[1\]')
+    NOT=('would never find it again')
 }
 # A date the reader cannot read, though the write takes it: the refusal has its error.
 row_rux_date_read() {
@@ -511,11 +569,12 @@ run_row() {
 }
 
 for row in ${UNDONE_ROWS:-bom_alternates items_license auto_id identifier context_rule variant_refusals \
-    mfg_descriptions mfg_link_list mfg_consume_no_process mfg_consume_setting mfg_activity_list key_revision \
+    mfg_descriptions mfg_link_list mfg_consume_no_process mfg_consume_setting mfg_activity_list mfg_view_list \
+    mfg_op_search cc_search key_revision \
     key_dataset key_folder key_project folders_same bom_lock bad_parent_lines bad_child bvr_read bvr_lock \
     bvr_save bvr_update_lock bom_window bom_window_later items_system_save items_save_check items_attachment_access \
     items_participant_unload workflow_create items_workflow_create rux_nested_create rux_nested_missing \
-    rux_date_read relations_not_found relations_rev_locked relations_item_locked items_rev_locked project_team_item project_item_lookup items_found_denied dataset_ref dataset_item_lookup \
+    rux_key_search rux_key_check rux_date_read relations_not_found relations_rev_locked relations_item_locked items_rev_locked project_team_item project_item_lookup items_found_denied dataset_ref dataset_item_lookup \
     form_item_type}; do
     run_row "$row"
 done

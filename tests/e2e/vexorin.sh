@@ -59,6 +59,8 @@ expect_in del.log "Could not find TXO Tag with PUID = [AAAAAAAAAAAAAA]"
 [ -n "$(uid_of_item CL-3001)" ] || fail "an item was deleted through a TxoPUID"
 [ "$(count_class TaxoObject)" = 3 ] || fail "expected 3 TXOs after the delete, got $(count_class TaxoObject)"
 [ "$(grep -vc '^!' del.rep)" = 2 ] || { cat del.rep; fail "the two refused deletes belong in the repeat file"; }
+# every DELETE line has its class row, the refused ones too
+[ "$(grep -cE '^\([0-9]+\)\[[0-9]+\] Vexorin +DELETE +- $' del.log)" = 3 ] || { cat del.log; fail "a DELETE line without its class row"; }
 
 # 5. Failing lines: unknown class (twice: the repeat fails too), values that do not convert, an
 #    over-long TxoID, an empty class id, a number that is none ("nan"). The corrected repeat file
