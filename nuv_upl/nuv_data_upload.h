@@ -335,9 +335,9 @@ void NUV_UPL_report_rename_line_rows(const char *pszName, const char *pszNewName
  * everything it did is undone: its changes in the site, its files, its counts and output, and the
  * memory the upload modules keep of the line before. What is left is the failure row of the step
  * that refused, with its messages, one failure of that kind in the summary, and the line in the
- * repeat file: the next line runs as if the refused one had never been there, except that it has no
- * line before it to be the same as: it does its whole work. A thing the line was to make, gone with
- * it, is the exception (NUV_UPL_line_makes): the next line of it repeats the line's failure.
+ * repeat file: the next line runs as if the refused one had never been there, the line before the
+ * refused one being its line before. A thing the line was to make, gone with it, is the exception:
+ * every later line of that thing follows it (nuv_upl_things.h).
  * ------------------------------------------------------------------------ */
 extern int giLineRefused;
 /* A value of the current line was refused: called by the code that reads the value and finds it
