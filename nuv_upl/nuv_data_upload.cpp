@@ -254,7 +254,7 @@ void nuv_data_upload_init(void)
     NUV_UPL_reset_output_views();
     NUV_UPL_cfg_init_options();
     NUV_UPL_OBJ_line_memory_new_run();
-    NUV_UPL_line_main_failure(NULL); /* the mode, once known, names its main object */
+    NUV_UPL_line_main_failure(NULL, NULL); /* the mode, once known, names its main object */
     NUV_UPL_things_reset();
     NUV_UPL_ITEMS_things_reset();
 }
@@ -328,7 +328,7 @@ static void reject_line(int iRead)
                    NUV_UPL_line_fault_text(iRead), NUV_UPL_INPUT_LINE_SIZE - 1);
     NUV_UPL_store_error(gszMsg);
     NUV_UPL_write_line_errors();
-    if (int *piFailures = NUV_UPL_mode_main_failures()) (*piFailures)++;
+    if (int *piFailures = NUV_UPL_mode_line_failures()) (*piFailures)++;
 }
 
 void nuv_data_upload(void)

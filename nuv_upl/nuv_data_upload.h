@@ -355,9 +355,10 @@ void NUV_UPL_store_refusal(const char *pszText);
 /* An error of the current line was stored: the failure counted by then, if any, is the line's first
  * (a failed line counts one failure, that one). */
 void NUV_UPL_line_error_stored(void);
-/* The failure counter of the mode's main object: a failed line that counted no failure and declared
- * no step counts one failure there. */
-void NUV_UPL_line_main_failure(int *piFailures);
+/* The failure counter of the mode's main object (piMain: a failed line's failures come down to one
+ * there; NULL: its steps keep their counts) and the counter where a failed line that counted no
+ * failure and declared no step counts its one failure (piLine). */
+void NUV_UPL_line_main_failure(int *piMain, int *piLine);
 /* Counts iCount (less than 0: takes them back) on a counter for other data lines than the current
  * one, as it brings them to an end: the current line neither takes them for its own failure nor
  * takes them back with its own counts when it is undone. */

@@ -294,6 +294,21 @@ int *NUV_UPL_mode_main_failures(void)
     return NULL;
 }
 
+int *NUV_UPL_mode_line_failures(void)
+{
+    /* the modes without a main object: what a line of theirs builds first */
+    static const module_main_t s_aFirst[] = {
+        {"Mfg", &giProcessesCreateFailed},       {"Relations", &giRelationsPasteFailed},
+        {"Vexorin", &giVexorinTXOCreateFailed},  {"Rux", &giRuxObjsCreateFailed},
+        {"Workflow", &giItemsCreateFailed},
+    };
+    if (int *piMain = NUV_UPL_mode_main_failures()) return piMain;
+    if (gpszCurrentModuleName == NULL) return &giBadParents;
+    for (const module_main_t &m : s_aFirst)
+        if (strcmp(m.pszModuleName, gpszCurrentModuleName) == 0) return m.piFailures;
+    return NULL;
+}
+
 void NUV_UPL_get_functions(const char *mode)
 {
     NUV_TRACE_SCOPE("NUV_UPL_get_functions");
@@ -307,7 +322,7 @@ void NUV_UPL_get_functions(const char *mode)
         }
     }
     /* named before the first line: a line that fails before its mode's work begins counts there too */
-    NUV_UPL_line_main_failure(NUV_UPL_mode_main_failures());
+    NUV_UPL_line_main_failure(NUV_UPL_mode_main_failures(), NUV_UPL_mode_line_failures());
     if (gpszCurrentModuleName == NULL) {
         NUV_TRACE("NO MODULE Found for mode [%s]\n", mode != NULL ? mode : "NULL");
         return;

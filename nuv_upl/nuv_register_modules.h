@@ -73,6 +73,10 @@ void NUV_UPL_get_functions(const char *mode);
 /* The failure counter of the mode's main object (NULL for a mode that names none): where a failed
    line that counted no failure of its own counts one. */
 int *NUV_UPL_mode_main_failures(void);
+/* Where a line that failed before any step of its mode counts its one failure: the main object's
+   failures, or in a mode without one those of what its lines build first (a BOM's bad parents, an
+   MFG process, a relation's paste, a classification object, a RUX object, a workflow line's item). */
+int *NUV_UPL_mode_line_failures(void);
 void NUV_UPL_module_usage(const char *pattern);
 void NUV_UPL_modules_check_args(void);
 void NUV_UPL_modules_read_prefs(void);

@@ -124,8 +124,10 @@ typedef struct line_frame_s {
 
 /* The data lines framed so far. */
 static int s_iLineSerial = 0;
-/* Where a failed line that declared no step counts its failure (NUV_UPL_line_main_failure). */
+/* Where a failed line that declared no step counts its failure (NUV_UPL_line_main_failure): the
+   mode's main object, which also takes the failures of the steps of a line, or the mode's first. */
 static int *s_piMainFailures = NULL;
+static int *s_piLineFailures = NULL;
 
 static std::vector<line_block_t> s_vBlocks;
 static std::vector<line_hooks_t> s_vHooks;
@@ -500,9 +502,10 @@ void NUV_UPL_line_error_stored(void)
         s_frame.piFirstFailure = NUV_UPL_summary_failure_counted_since(s_frame.viCountsStart.data());
 }
 
-void NUV_UPL_line_main_failure(int *piFailures)
+void NUV_UPL_line_main_failure(int *piMain, int *piLine)
 {
-    s_piMainFailures = piFailures;
+    s_piMainFailures = piMain;
+    s_piLineFailures = piLine;
 }
 
 void NUV_UPL_line_count_beside(int *piCounter, int iCount)
@@ -745,8 +748,8 @@ static int line_count_failed(void)
     }
     if (s_frame.iLastStep > 0 && s_frame.fsLastStep.piFailures != NULL)
         step_count(&s_frame.fsLastStep);
-    else if (s_piMainFailures != NULL)
-        (*s_piMainFailures)++;
+    else if (s_piLineFailures != NULL)
+        (*s_piLineFailures)++;
     return 0;
 }
 

@@ -17,7 +17,8 @@ UPDATE REVS = ON
 VIEW TYPE = view
 CFG
 
-# 1. Create run: two items, the second with two revisions; a repeated line is not processed again.
+# 1. Create run: two items, the second with two revisions; a repeated line is the same as the line
+#    before, which spares its lookups only: under the update options it writes its values again.
 cat > items.txt <<'DATA'
 !|ItemID|RevID|Name|Desc
 A100|A|Bracket|A bracket
@@ -38,11 +39,11 @@ dump_has Form '"A101/B"' || fail "no revision master form A101/B"
 
 # 2. The same file again: everything found and updated, nothing created twice; the line of A101's
 #    second revision updates the item as the line of its first does (the line before spares the
-#    item's lookup only).
+#    item's lookup only), and so does the repeated line.
 run_upload -i=items.txt -cfg=items.cfg
 expect_in items.log "ITEM FOUND"
 expect_in items.log "Items            CREATED          - Successfully: [0]"
-expect_in items.log "Items            UPDATED          - Successfully: [3]"
+expect_in items.log "Items            UPDATED          - Successfully: [4]"
 [ "$(count_class Item)" = 2 ] || fail "same file again duplicated items"
 [ "$(count_class ItemRevision)" = 3 ] || fail "same file again duplicated revisions"
 

@@ -69,6 +69,26 @@ run_upload -m=FORMS -i=nulform.txt -cfg=nulform.cfg
 expect_rc 0
 expect_in nulform.log "Forms            CREATED          - Successfully: [1], 	Failed: [1]"
 
+# A field over the field limit refuses its line before the mode's work begins: in a mode without a
+# main object the line counts one failure of what its lines build first.
+# MODE#ARGS#CFG (;: a new line)#HEAD#LINE (the long field's place: @)#NEXT#SUMMARY ROW
+F50K=$(head -c 50000 /dev/zero | tr '\0' 'f')
+while IFS='#' read -r mode args cfg head line next row; do
+    printf '%s\n%s\n%s\n' "$head" "${line/@/$F50K}" "$next" > "field_$mode.txt"
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n%s\n' "${cfg//;/$'\n'}" > "field_$mode.cfg"
+    # shellcheck disable=SC2086
+    run_upload -i="field_$mode.txt" -cfg="field_$mode.cfg" $args
+    expect_rc 0
+    expect_in "field_$mode.log" "is longer than 49999 characters - line not uploaded!"
+    grep -qF -- "$row" "field_$mode.log" || { cat "field_$mode.log"; fail "$mode: a field too long counts no '$row'"; }
+    [ "$(sed -n 2p "field_$mode.rep")" = "$(sed -n 2p "field_$mode.txt")" ] || fail "$mode: the refused line is not repeated"
+done <<'ROWS'
+BOM#-m=BOM -bf=parent_child#CREATE BOMS = ON#!|ParentID|ParentRev|ChildID|ChildRev|Qty#FP|A|FC|A|@#FQ|A|FC2|A|1#Bad              PARENTS          - Successfully: [0], 	Failed: [1]
+MFG#-m=MFG -bf=parent_child##!~ProcID~ProcRevID~ProcName#FP1~A~@#FP2~A~n#Processes        CREATED          - Successfully: [1], 	Failed: [1]
+RELATIONS#-m=RELATIONS##!|ItemID|RevID|ChildType|ChildName#FR|A|GenericForm|@#FR|A|GenericForm|F#Relations        PASTED           - Successfully: [0], 	Failed: [1]
+WORKFLOW#-m=WORKFLOW#CREATE WF PROCESS = ON;WORKFLOW TEMPLATE = ApprovalRelease#!|WFProcessName|ItemID|RevID|Name|WFInitiate#WF1|FW1|A|@|YES#WF2|FW2|A|n|YES#Items            CREATED          - Successfully: [1], 	Failed: [1]
+ROWS
+
 # Before the header the same lines are configuration: a fatal error, nothing applied.
 { printf 'DEFAULT REV = '; head -c 100010 /dev/zero | tr '\0' 'y'; printf 'CREATE ITEMS = OFF\n!~ItemID~Name\nNU-C1~c\n'; } > longcfg.txt
 run_upload -i=longcfg.txt
