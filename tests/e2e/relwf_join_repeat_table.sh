@@ -189,7 +189,7 @@ while IFS='#' read -r name args cfg inject data rep given text want; do
     listed=$(grep -oP '^\tERROR \(\K[0-9]+' "$name.log" | sort -u | wc -l)
     failed=$(sed -n '/^Summary Report$/,/^Log file for user/p' "$name.log" | grep -oP 'Failed: \[\K[0-9]+' | awk '{n += $1} END {print n + 0}')
     grep -qxF "Finished with [$listed] error(s)!" "$name.log" && [ "$listed" = "$lines" ] && [ "$failed" = "$lines" ] ||
-        { cat "$name.log" >&2; fail "$name: $listed errors listed and $failed failures counted for $lines lines not done; $(grep '^Finished with' "$name.log" | head -1)"; }
+        { cat "$name.log" >&2; fail "$name: $listed errors listed and $failed failures counted for $lines lines not done; $(grep -m1 '^Finished with' "$name.log")"; }
     site_text > "$name-many.site"
     [ "$(grep -cF -- "${want#* }" "$name-many.site")" = "${want%% *}" ] ||
         { cat "$name.log" "$name-many.site" >&2; fail "$name: the site does not hold $want"; }

@@ -92,9 +92,9 @@ row_defaults() {
 MAKE_ITEMS=$'CREATE ITEMS = ON\nCREATE REVS = ON\n'
 
 # An item the first line makes; the second adds a revision to it ("SAME ITEM"): without the item,
-# "NO ITEM FOR THIS REV!".
+# "SAME BAD OBJECT" of its own ids.
 row_item() {
-    CFG=$MAKE_ITEMS CLASSES="Item ItemRevision" SAME="NO ITEM FOR THIS REV!"
+    CFG=$MAKE_ITEMS CLASSES="Item ItemRevision" SAME="SAME BAD OBJECT"
     HEAD='!|ItemID|RevID|ItemType|I:object_desc|I:n_whole|R:object_desc'
     GOOD=('X1|A|Item|d1|5|r1' 'X1|B|Item|||r2')
     WANT=('object_desc = "d1"' 'n_whole = 5' 'object_desc = "r1"' 'object_desc = "r2"')

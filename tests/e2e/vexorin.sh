@@ -85,8 +85,9 @@ expect_in bad.log "Vexorin          NOT FOUND        -                    	Faile
 bad_row=$(grep "CL-4003" bad.log | grep -v "^!" || true)
 grep -q "Vexorin TXO  *CL-4003  *TXO CREATE Failed" <<<"$bad_row" || { cat bad.log; fail "the refused TXO's row"; }
 [ -z "$(uid_of_item CL-4003)" ] || { dump Item; fail "the refused line left its item"; }
-# the two refused values ("abc" and "nan"), each one failure
-expect_in bad.log "VexorinTXO       CREATED          - Successfully: [0], 	Failed: [2]"
+# the two refused values ("abc" and "nan"), each one failure, and the two lines that fail before
+# any step (a TxoID too long, no class id), each one failure of the object they were to make
+expect_in bad.log "VexorinTXO       CREATED          - Successfully: [0], 	Failed: [4]"
 [ -z "$(uid_of_item CL-4006)" ] || { dump Item; fail "the line refused for 'nan' left its item"; }
 expect_in bad.log "longer than 128 characters"
 expect_in bad.log "NO VEXORIN ID!"
