@@ -1127,22 +1127,16 @@ void create_files(void)
 // ---- the things of a DATASETS line: the item and revision the item service finds or makes for it,
 // and its dataset --------------------------------------------------------------------------------------
 
-// The items mode's kinds (ITEM, REV), whose keys, lookups and rows serve the line's item.
-static const NUV_UPL_thing_kind_t *s_pFileItemKinds = NULL;
-
+// The items mode's kinds (ITEM, REV), whose keys, lookups and rows serve the line's item: when the
+// item service finds or makes it (not an item a search column finds).
 static int fl_search_items_by(void)
 {
     return gpszSearchForItemsBy != NULL && gpszSearchForItemsBy[0] != '\0';
 }
 
-static void fl_thing_item_key(NUV_UPL_thing_key_t *pKey)
+static int fl_thing_names_item(void)
 {
-    if (!fl_search_items_by() && fl_line_names_item()) s_pFileItemKinds[0].pfnKey(pKey);
-}
-
-static void fl_thing_rev_key(NUV_UPL_thing_key_t *pKey)
-{
-    if (!fl_search_items_by() && fl_line_names_item()) s_pFileItemKinds[1].pfnKey(pKey);
+    return !fl_search_items_by() && fl_line_names_item();
 }
 
 // The line's dataset type: its DsetType column, else DATASET TYPE.
@@ -1260,13 +1254,8 @@ static const NUV_UPL_thing_kind_t s_kDatasetKind = {
 const NUV_UPL_thing_kind_t *NUV_UPL_FILES_thing_kinds(int *piCount)
 {
     static NUV_UPL_thing_kind_t s_aKinds[3];
-    int iItemKinds = 0;
-    s_pFileItemKinds = NUV_UPL_ITEMS_thing_kinds(&iItemKinds);
-    s_aKinds[0] = s_pFileItemKinds[0];
-    s_aKinds[0].pfnKey = fl_thing_item_key;
-    s_aKinds[1] = s_pFileItemKinds[1];
-    s_aKinds[1].pfnKey = fl_thing_rev_key;
-    s_aKinds[2] = s_kDatasetKind;
-    *piCount = 3;
+    const int iItemKinds = NUV_UPL_ITEMS_thing_kinds_when(s_aKinds, fl_thing_names_item);
+    s_aKinds[iItemKinds] = s_kDatasetKind;
+    *piCount = iItemKinds + 1;
     return s_aKinds;
 }

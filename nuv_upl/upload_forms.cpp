@@ -846,25 +846,14 @@ void create_form(void)
 // ---- the things of a form line: the item and revision the item service finds or makes for it, and
 // its form ----------------------------------------------------------------------------------------------
 
-/* The items mode's kinds (ITEM, REV), whose keys, lookups and rows serve the line's parent item. */
-static const NUV_UPL_thing_kind_t *s_pFormItemKinds = NULL;
-
-/* Whether the line's parent is its item or revision, found or made through the item service. */
+/* Whether the line's parent is its item or revision, found or made through the item service: the
+ * items mode's kinds (ITEM, REV) then serve it. */
 static int fm_parent_is_item(void)
 {
     fm_first_line();
     return rel_pos.otParentType == NUV_UPL_OT_ITEM || rel_pos.otParentType == NUV_UPL_OT_REV;
 }
 
-static void fm_thing_item_key(NUV_UPL_thing_key_t *pKey)
-{
-    if (fm_parent_is_item()) s_pFormItemKinds[0].pfnKey(pKey);
-}
-
-static void fm_thing_rev_key(NUV_UPL_thing_key_t *pKey)
-{
-    if (fm_parent_is_item()) s_pFormItemKinds[1].pfnKey(pKey);
-}
 
 /* The line's form by its name and type under the line's parent columns and relation. A form that a
  * search column names, or that the line may only find, is no line's to make; nor is one of no type,
@@ -957,13 +946,8 @@ static const NUV_UPL_thing_kind_t s_kFormKind = {
 const NUV_UPL_thing_kind_t *NUV_UPL_FORM_thing_kinds(int *piCount)
 {
     static NUV_UPL_thing_kind_t s_aKinds[3];
-    int iItemKinds = 0;
-    s_pFormItemKinds = NUV_UPL_ITEMS_thing_kinds(&iItemKinds);
-    s_aKinds[0] = s_pFormItemKinds[0];
-    s_aKinds[0].pfnKey = fm_thing_item_key;
-    s_aKinds[1] = s_pFormItemKinds[1];
-    s_aKinds[1].pfnKey = fm_thing_rev_key;
-    s_aKinds[2] = s_kFormKind;
-    *piCount = 3;
+    const int iItemKinds = NUV_UPL_ITEMS_thing_kinds_when(s_aKinds, fm_parent_is_item);
+    s_aKinds[iItemKinds] = s_kFormKind;
+    *piCount = iItemKinds + 1;
     return s_aKinds;
 }

@@ -122,6 +122,9 @@ void NUV_UPL_ITEMS_reset(void);
 /* The things of an item line: its item (by id and .KEY columns) and its revision. Other modes that
  * make the line's item take them into their own kinds; the follower's row names the line's ids. */
 const NUV_UPL_thing_kind_t *NUV_UPL_ITEMS_thing_kinds(int *piCount);
+/* The ITEM and REV kinds into pTo[0..1] for a mode whose line names its item through the item
+ * service only when pfnNamed says so; returns 2. */
+int NUV_UPL_ITEMS_thing_kinds_when(NUV_UPL_thing_kind_t *pTo, int (*pfnNamed)(void));
 void NUV_UPL_ITEMS_thing_follows(void);
 /* The line's item by the search of the items kinds (its id and .KEY columns), NULLTAG when it is not
  * in the site, and in *ptRev its revision of the line's revision id (the latest as the options say). */

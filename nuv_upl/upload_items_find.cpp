@@ -604,3 +604,26 @@ const NUV_UPL_thing_kind_t *NUV_UPL_ITEMS_thing_kinds(int *piCount)
     *piCount = (int)(sizeof s_aItemKinds / sizeof s_aItemKinds[0]);
     return s_aItemKinds;
 }
+
+/* The run's mode names the line's item only when this says so (one mode a run). */
+static int (*s_pfnItemNamed)(void) = NULL;
+
+static void it_thing_item_key_when(NUV_UPL_thing_key_t *pKey)
+{
+    if (s_pfnItemNamed()) it_thing_item_key(pKey);
+}
+
+static void it_thing_rev_key_when(NUV_UPL_thing_key_t *pKey)
+{
+    if (s_pfnItemNamed()) it_thing_rev_key(pKey);
+}
+
+int NUV_UPL_ITEMS_thing_kinds_when(NUV_UPL_thing_kind_t *pTo, int (*pfnNamed)(void))
+{
+    s_pfnItemNamed = pfnNamed;
+    pTo[0] = s_aItemKinds[0];
+    pTo[0].pfnKey = it_thing_item_key_when;
+    pTo[1] = s_aItemKinds[1];
+    pTo[1].pfnKey = it_thing_rev_key_when;
+    return 2;
+}
