@@ -156,6 +156,15 @@ run_upload() {
     set -e
 }
 
+# Items ID/REV... made on the current site, each with its revision, ending well: make_items ID:REV...
+make_items() {
+    local ir
+    { echo '!|ItemID|RevID'; for ir in "$@"; do echo "${ir%%:*}|${ir#*:}"; done; } > prep.txt
+    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
+    run_upload -i=prep.txt -cfg=prep.cfg
+    expect_rc 0
+}
+
 # Runs a file in batches until the stop file is gone, each batch ending well: batches ARGS...
 batches() {
     local round

@@ -61,21 +61,7 @@ site_lines() {
                 for (a = 2; a <= n; a++) for (b = a; b > 1 && e[b - 1] > e[b]; b--) { t = e[b]; e[b] = e[b - 1]; e[b - 1] = t }
                 s = e[1]; for (a = 2; a <= n; a++) s = s ", " e[a]; $0 = substr($0, 1, i + 2) s "]" } { print }' | sort
 }
-# Items ID/REV... made on the current site: make_items ID:REV...
-make_items() {
-    local ir
-    { echo '!|ItemID|RevID'; for ir in "$@"; do echo "${ir%%:*}|${ir#*:}"; done; } > prep.txt
-    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
-    upload -i=prep.txt -cfg=prep.cfg
-}
-# Process PR1/A and its operation OP1/A.
-prep_pr1() {
-    printf '!~ProcID~ProcRevID~OpID~OpRevID\nPR1~A~OP1~A\n' > prep.txt
-    upload -m=MFG -i=prep.txt
-}
 prep_x2() { make_items X2:A; }
-prep_ia1() { make_items IA1:A; }
-prep_di1() { make_items DI1:A; }
 prep_children() { make_items C1:A C2:A C3:A; }
 prep_view() { make_items PV:A C1:A C2:A C3:A; }
 

@@ -47,13 +47,6 @@ mv site base_site
 
 # ---- helpers -------------------------------------------------------------------------------------
 upload() { run_upload "$@"; expect_rc 0; }
-# Items ID/REV... made on the current site: make_items ID:REV...
-make_items() {
-    local ir
-    { echo '!|ItemID|RevID'; for ir in "$@"; do echo "${ir%%:*}|${ir#*:}"; done; } > prep.txt
-    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
-    upload -i=prep.txt -cfg=prep.cfg
-}
 # The values of attributes of the first object of a class with a key value, one line:
 # values CLASS KEY-ATTRIBUTE KEY ATTRIBUTE... prints "CLASS KEY attr=value ...".
 values() {

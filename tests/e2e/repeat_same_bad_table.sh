@@ -49,13 +49,6 @@ site_lines() {
         sed -E 's/\<[A-Za-z0-9]{8}[0-9]{4}[A-Za-z0-9]{2}\>/<uid>/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9:.]+/<time>/g
             s/OrdaFile "[^"]*"/OrdaFile/g; s/^( *stored_name = ).*/\1<name>/' | sort
 }
-# Items ID/REV... made on the current site: make_items ID:REV...
-make_items() {
-    local ir
-    { echo '!|ItemID|RevID'; for ir in "$@"; do echo "${ir%%:*}|${ir#*:}"; done; } > prep.txt
-    printf 'CREATE ITEMS = ON\nCREATE REVS = ON\n' > prep.cfg
-    upload -i=prep.txt -cfg=prep.cfg
-}
 # Process PR1/A and its operation OP1/A.
 prep_pr1() {
     printf '!~ProcID~ProcRevID~OpID~OpRevID\nPR1~A~OP1~A\n' > prep.txt
