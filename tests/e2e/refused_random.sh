@@ -9,10 +9,11 @@
 # form table of the line before), so that the undone line's part of that memory is seen to go too.
 # For each file:
 #   - the lines that follow a refused line as a line of a thing that went with it (the line was to
-#     make it) go to the repeat file after it, and are undone as it is: each of them, wherever it
-#     stands after the refused line, says it follows a failed line of its thing ("SAME BAD ..." or
-#     the mode's failure of the thing, its error telling so); "the refused lines" below are those
-#     and the refused ones;
+#     make it: the line alone, with its value, makes it on the site it meets, a fresh site on which
+#     the lines before it that stand have run), and those alone, go to the repeat file after it,
+#     and are undone as it is: each of them, wherever it stands after the refused line, says it
+#     follows a failed line of its thing ("SAME BAD ..." or the mode's failure of the thing, its
+#     error telling so); "the refused lines" below are those and the refused ones;
 #   - the run leaves the site equal to a fresh run of the same file without the refused lines (uids
 #     and the times of the run masked);
 #   - its repeat file holds exactly the refused lines, and every other line's rows (line numbers
@@ -89,17 +90,21 @@ JSON
 # LINES is the number of lines a file has (7 unless the row sets another).
 # PARENT, the number of a line's first values that name its BOM parent, lets the summary check
 # count the BOMs.
+# THINGS lists the columns that name the things a line builds, for the check of the lines that follow
+# a refused one: a column's number, or numbers joined by "/" for a thing that several name ("1/2",
+# an item's revision); every first part of a path stands for a thing too (the first level of a
+# folder path). By default the KEY-th value and that value with the next one.
 # RERUN names what the row's lines make anew on every run, which the file run a second time on the
 # site of its first run makes again: "occurrences" (every line adds its occurrence) or "files" (a
 # found dataset takes the line's file once more).
 # A row whose lines' propagation reaches other revisions sets REACHES: a refused line's row may name
 # one of them (its first word, the item, is still the line's).
 # No BOM row's child is a parent too: an occurrence keeps its child's view as it was when made.
-SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= APART= PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 REACHES= LINES=7
+SITE= CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= APART= PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 THINGS= REACHES= LINES=7
 ARGS=() TPL=() BAD=()
 row_defaults() {
     SITE="$WORK/values_site.json" CFG= HEAD= PREP=true ONCE= ANY= NOREDO= SAMEKEPT= APART=
-    PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 REACHES= LINES=7
+    PARENT= RERUN= ORDERED= BADAT= GOODAT= FAILAT= KEY=1 THINGS= REACHES= LINES=7
     ARGS=() TPL=() BAD=()
 }
 ITEMS_CFG=$'CREATE ITEMS = ON\nCREATE REVS = ON\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
@@ -266,6 +271,7 @@ row_mfg() {
     CFG=$CFG$'UPDATE PROCESSES = ON\nUPDATE PROCESS REVS = ON\nUPDATE OEPRATION REVS = ON\n'
     ARGS=(-m=MFG -bf=parent_child)
     HEAD='!~ProcID~ProcRevID~OpID~OpRevID~Qty~MEPR:p_whole~MEPRREV:pr_whole~MEOPREV:or_whole'
+    THINGS='1 1/2 3 3/4'
     TPL=('MF1~A~MO1~A~{1}~11~21~31' 'MF1~A~MO2~A~2~{11^nan^abc}~21~32' "MF2~A~MO3~A~3~12~{22^nan^$D400}~33"
         "MF2~A~MO4~A~4~12~22~{34^abc^$D400}" 'MF2~A~MO3~A~{3}~12~22~33')
     BAD=(nan -5 1e400)
@@ -284,6 +290,7 @@ row_forms() {
     CFG=$FORMS_CFG
     ARGS=(-m=FORMS)
     HEAD='!|ItemID|RevID|FormName|F:int_value|F:date_value'
+    THINGS='1 1/2 3'
     TPL=('FI1|A|Fo1|{1}|' 'FI1|A|Fo1||{01-Mar-2031 10:00}' 'FI2|A|Fo2|{2}|' 'FI2|A|Fo3|{3}|' 'FI3|A|Fo4|{4}|')
     BAD=(nan abc "$D400" notadate)
 }
@@ -327,6 +334,7 @@ row_datasets() {
     ARGS=(-m=DATASETS)
     RERUN=files
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole|R:r_whole'
+    THINGS='1 1/2 3'
     ONCE=1
     TPL=('DI1|A|Ds1|in/a.txt|{1}|' 'DI1|A|Ds2|in/b.txt|{2}|' 'DI2|A|Ds3|in/a.txt||{5}' 'DI2|A|Ds4|in/a.txt|{3}|'
         '||Ds5|in/b.txt|{4}|' 'DI3|A|Ds6|in/b.txt|{6}|' 'DI1|A|Ds7|in/a.txt|{7}|' '||Ds8|in/a.txt|{8}|')
@@ -351,6 +359,7 @@ row_datasets_refs() {
     ANY=1
     KEY=3
     HEAD='!|ItemID|RevID|DsetName|File|DSET:ds_whole'
+    THINGS='1 1/2 3'
     TPL=('DI1|A|Ds1|in/a.txt|{1}' 'DI1|A|Dp1|in/b.txt|{2}')
     BAD=(nan abc "$D400")
 }
@@ -416,6 +425,7 @@ row_projects() {
     CFG=$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\nCREATE ITEMS = ON\nCREATE REVS = ON\n'
     ARGS=(-m=PROJECTS)
     HEAD='!|ProjID|ProjName|ItemID|RevID|R:r_whole'
+    THINGS='1 3 3/4'
     ONCE=1
     # an item's first project owns it: the lines of one item name one project
     TPL=('PJ1|One|PI1|A|{1}' 'PJ1|One|PI2|A|{2}' 'PJ1|One|PI1|B|{3}' 'PJ2|Two|PI3|A|{4}' 'PJ1|One|PI4|A|{5}'
@@ -458,6 +468,7 @@ row_rux() {
 row_rux_logical() {
     row_rux
     HEAD='!|SiteGauge:active.KEY|SiteGauge:gauge_no.KEY|SiteGauge:reading'
+    THINGS=2
     TPL=('yes|1|{1.5}' 'no|2|{2.5}' 'yes|1|{1.5}' 'n|3|{3.5}')
 }
 
@@ -465,6 +476,7 @@ row_identifiers() {
     CFG=$(cat "$EX/identifiers.cfg")$'\nUPDATE ITEMS = ON\nUPDATE REVS = ON\n'
     ARGS=(-m=IDENTIFIERS)
     HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|R:r_whole'
+    THINGS='1 1/2 3 3/4'
     ONCE=1
     TPL=('IA1|A|SUP-1|01|Bolt|{1}' 'IA1|B|SUP-1|02|Bolt|{2}' 'IA2|A|SUP-2|01|Nut|{3}' 'IA2|B|SUP-2|02|Nut|{4}'
         'IA3|A|SUP-3|01|Pin|{5}' 'IA4|A|SUP-4|01|Cap|{6}' 'IA3|B|SUP-3|02|Pin|{7}' 'IA5|A|SUP-5|01|Rod|{8}')
@@ -513,6 +525,7 @@ row_workflow() {
     CFG=$'CREATE WF PROCESS = ON\nUPDATE WF PROCESS = ON\nWORKFLOW TEMPLATE = ApprovalRelease\nUPDATE ITEMS = ON\n'
     ARGS=(-m=WORKFLOW)
     HEAD='!|WFProcessName|WFProcessDesc|ItemID|RevID|WFAttachType|WFInitiate|I:n_whole'
+    THINGS='3 3/4'
     # a line of the item and revision of the line before does not update the item: each item once
     ONCE=1
     TPL=('ECO-1|Change|RB1|A|TARGET|NO|{1}' 'ECO-1|Change|RB2|A|REFERENCE|YES|{2}' 'ECO-2|Other|RB3|A|TARGET|YES|{3}'
@@ -919,30 +932,123 @@ draw() {
     done
     SKIP=$BADLINES
 }
+# thing_names FILE: "N<TAB>NAME" for each data line N of the file (its line number) and each thing it
+# names by THINGS: the values of a column, or of columns joined by "/", and every first part of one
+# that is a path. An empty value names nothing.
+thing_names() {
+    awk -F"${HEAD:1:1}" -v spec="${THINGS:-$KEY $KEY/$((KEY + 1))}" 'FNR > 1 { n = split(spec, s, " ")
+        for (i = 1; i <= n; i++) { m = split(s[i], c, "/"); v = ""; named = 1
+            for (j = 1; j <= m; j++) { if ($(c[j]) == "") named = 0; v = v (j > 1 ? "/" : "") $(c[j]) }
+            if (!named) continue
+            k = split(v, p, "/"); w = ""
+            for (j = 1; j <= k; j++) { w = w (j > 1 ? "/" : "") p[j]; if (!seen[FNR, w]++) print FNR "\t" w } } }' "$1"
+}
+# made_names BEFORE AFTER: the names of the objects of the dump AFTER (qvsite dump, uids as stored)
+# that the dump BEFORE lacks, as a line names them: an item by its id (and its views by it), a
+# revision and a view revision "ITEM/REV", an identifier by its id and its revision "ID/REV", a RUX
+# gauge by its number, a project by its id, a folder by its path (each last part of it: "Fa", "Pa/Fa",
+# up to the site's root), anything else by its object name. Masters carry no name of their own.
+made_names() {
+    awk 'function text(v) { return v ~ /^".*"$/ ? substr(v, 2, length(v) - 2) : "" }
+        function ref(v) { return v ~ /^[0-9A-Za-z]+ [A-Za-z_]+ "/ ? substr(v, 1, index(v, " ") - 1) : "" }
+        function item(u) { return text(a[u, "item_id"]) }
+        function rev(u) { return item(ref(a[u, "items_tag"])) "/" text(a[u, "item_revision_id"]) }
+        function put(name) { if (name != "" && name !~ /^\// && name !~ /\/$/) print name }
+        FILENAME == ARGV[1] { if (/^[A-Za-z]/) old[$2] = 1; next }
+        /^[A-Za-z]/ { u = $2; cls[u] = $1; all[++n] = u; next }
+        { t = $0; sub(/^ +/, "", t); i = index(t, " = "); if (!i) next
+          k = substr(t, 1, i - 1); v = substr(t, i + 3); a[u, k] = v
+          # a folder is the parent of the folders it holds
+          if (k == "contents" && cls[u] == "Folder")
+              while (match(v, /[0-9A-Za-z]+ Folder "/)) { up[substr(v, RSTART, index(substr(v, RSTART), " ") - 1)] = u; v = substr(v, RSTART + RLENGTH) } }
+        END { for (j = 1; j <= n; j++) { u = all[j]; if (u in old) continue
+                if ((u, "item_id") in a) put(item(u))
+                else if ((u, "item_revision_id") in a && (u, "items_tag") in a) put(rev(u))
+                else if (cls[u] ~ /Master$/) continue
+                else if ((u, "altid") in a) put(text(a[ref(a[u, "altid"]), "idfr_id"]) "/" text(a[u, "idfr_id"]))
+                else if ((u, "idfr_id") in a) put(text(a[u, "idfr_id"]))
+                else if ((u, "bom_view") in a && (u, "revision") in a) put(rev(ref(a[u, "revision"])))
+                else if ((u, "item") in a) put(item(ref(a[u, "item"])))
+                else if ((u, "gauge_no") in a) put(a[u, "gauge_no"])
+                else if ((u, "project_id") in a) put(text(a[u, "project_id"]))
+                else if (cls[u] == "Folder") { p = ""; for (f = u; f != "" && d < 20; f = up[f]) { p = text(a[f, "object_name"]) (p == "" ? "" : "/" p); put(p); d++ } d = 0 }
+                else put(text(a[u, "object_name"])) } }' "$1" "$2"
+}
+# expect_followers: the lines that are to follow a refused line into the repeat file, decided from
+# the site: FOLLOWERS (their numbers) and FOLLOWS ("LINE:REFUSED" pairs). For each refused line in
+# turn (one that follows an earlier one aside), the site it meets (a fresh one, site_follow_base, on
+# which the lines before it that stand have run) takes the line alone with its value; a later line that does not
+# follow yet follows it when a thing it names (THINGS) is one that run made. A line that names none
+# of the refused line's things cannot follow it: no run then.
+expect_followers() {
+    local r l cand
+    FOLLOWERS=" " FOLLOWS=" "
+    thing_names full.txt > things.full
+    thing_names fixed.txt > things.fixed
+    rm -f follow_pre.txt
+    for r in $BADLINES; do
+        [[ $FOLLOWERS != *" $r "* ]] || continue
+        cand=$(awk -F'\t' -v r="$r" -v fol="$FOLLOWERS" 'FILENAME == ARGV[1] { if ($1 == r) mine[$2] = 1; next }
+            $1 > r && !index(fol, " " $1 " ") && ($2 in mine) && !seen[$1]++ { printf "%d ", $1 }' things.fixed things.full)
+        [ -n "$cand" ] || continue
+        # the site the line meets: one site for the lines of one stretch of refused lines
+        awk -v r="$r" -v skip="$BADLINES$FOLLOWERS" 'FNR == 1 || (FNR < r && !index(skip, " " FNR " "))' full.txt > follow_pre_next.txt
+        if [ ! -f follow_pre.txt ] || ! cmp -s follow_pre_next.txt follow_pre.txt; then
+            rm -rf "$DIR/site_follow_pre"
+            cp -a "$DIR/site_follow_base" "$DIR/site_follow_pre"
+            export QV_DATA="$DIR/site_follow_pre"
+            cp follow_pre_next.txt "follow_pre_$r.txt"
+            [ "$(wc -l < follow_pre_next.txt)" = 1 ] || run "follow_pre_$r.txt"
+            dump RUX_object > follow_pre.dump
+            mv follow_pre_next.txt follow_pre.txt
+        fi
+        rm -rf "$DIR/site_follow_made"
+        cp -a "$DIR/site_follow_pre" "$DIR/site_follow_made"
+        export QV_DATA="$DIR/site_follow_made"
+        { echo "$HEAD"; sed -n "${r}p" fixed.txt; } > "follow_made_$r.txt"
+        run "follow_made_$r.txt"
+        dump RUX_object > follow_made.dump
+        made_names follow_pre.dump follow_made.dump > "follow_made_$r.names"
+        for l in $cand; do
+            if awk -F'\t' -v l="$l" 'FILENAME == ARGV[1] { made[$0] = 1; next } $1 == l && ($2 in made) { f = 1 } END { exit !f }' \
+                "follow_made_$r.names" things.full; then
+                FOLLOWERS="$FOLLOWERS$l " FOLLOWS="$FOLLOWS$l:$r "
+            fi
+        done
+    done
+    rm -rf "$DIR/site_follow_base" "$DIR/site_follow_pre" "$DIR/site_follow_made"
+    export QV_DATA="$DIR/site_full"
+}
 # follow_refused ROW_WHAT: the lines of the run of full.txt that followed a refused line into the
-# repeat file as a line of its thing (FOLLOWERS, their numbers): a row of each says it follows a
-# failed line of its thing ("SAME BAD ...", "SAME PROCESS/REV", "SAME WORKAREA/REV", the item
-# gone: "NO ITEM FOR THIS REV!", a folder that could not be made: "FOLDER CREATE FAILED", "FOLDER
-# CREATE Failed"), or its error does ("SAME BAD ...", a dataset's "Bad Dataset", a form's "... a
-# line before it failed!", "an earlier line of it failed!"); a line drawn refused that reads so is
-# one of them (its value is not read). BADLINES keeps the refused others, SKIP lists both; clean.txt, expected.rep
-# and expected_fixed.txt are drawn again without them and with them.
+# repeat file as a line of its thing are those expect_followers finds (a line drawn refused among them
+# too: its value is not read), and each of them says so in a row ("SAME BAD ...", "SAME
+# PROCESS/REV", "SAME WORKAREA/REV", "SAME DATASET", the item gone: "NO ITEM FOR THIS REV!", a
+# folder that could not be made: "FOLDER CREATE FAILED", "FOLDER CREATE Failed") or its error does
+# ("SAME BAD ...", a dataset's "Bad Dataset", a form's "... a line before it failed!", "an earlier
+# line of it failed!"); no other line went there but the refused ones and those that fail in every
+# run, and no refused one tells a follower's error. BADLINES keeps the refused others, SKIP lists
+# both; clean.txt, expected.rep and expected_fixed.txt are drawn again without them and with them.
 follow_refused() {
     local what=$1 l f
-    FOLLOWERS=" $(log_rows full.log | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v what="$what" '
+    expect_followers
+    log_rows full.log | awk -F'\t' -v failat="$FAILAT" -v bad="$BADLINES" -v fol="$FOLLOWERS" -v follows="$FOLLOWS" -v what="$what" '
         FILENAME == ARGV[1] { if (FNR > 1) rep[FNR - 1] = $0; nrep = FNR - 1; next }
         FILENAME == ARGV[2] { if (FNR > 1 && k < nrep && $0 == rep[k + 1]) { k++; inrep[FNR] = 1 } last = FNR; next }
         FILENAME == ARGV[3] { if ($0 ~ /^\tERROR \([0-9]+\): \[[0-9]+, [0-9]+\] (SAME BAD |Bad Dataset$|.* a line before it failed!$)/) {
                 l = $0; sub(/^\tERROR \([0-9]+\): \[/, "", l); said[l + 0] = 1 } next }
         { t = substr($0, length($1) + 2); rows[$1] = rows[$1] == "" ? t : rows[$1] " | " t }
-        END { for (l = 2; l <= last; l++) {
-                if (index(bad, " " (l - 1) " ") || index(failat, " " (l - 2) " ")) after = 1
-                if (!inrep[l] || index(failat, " " (l - 1) " ")) continue
-                if (after && ((l in said) || rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!|an earlier line of it failed!|FOLDER CREATE FAILED|FOLDER CREATE Failed/)) {
-                    fol[l] = 1; printf "%d ", l }
-                else if (!index(bad, " " l " ")) {
-                    printf "%s: line %d went to the repeat file, neither refused nor the repetition of a refused line before it: \"%s\"\n", what, l, rows[l] > "/dev/stderr"; wrong = 1 } }
-            exit wrong }' full.rep full.txt full.log -)" || { cat full.log >&2; fail "$what: a line in the repeat file that is not refused"; }
+        END { n = split(follows, p, " "); for (i = 1; i <= n; i++) { split(p[i], q, ":"); of[q[1]] = q[2] }
+            for (l = 2; l <= last; l++) {
+                if (index(fol, " " l " ")) {
+                    if (!inrep[l]) {
+                        printf "%s: line %d names a thing that refused line %d alone makes on the site it meets, but did not follow it into the repeat file: \"%s\"\n", what, l, of[l], rows[l] > "/dev/stderr"; wrong = 1 }
+                    else if (!((l in said) || rows[l] ~ /SAME BAD|SAME PROCESS\/REV|SAME WORKAREA\/REV|SAME DATASET|NO ITEM FOR THIS REV!|an earlier line of it failed!|FOLDER CREATE FAILED|FOLDER CREATE Failed/)) {
+                        printf "%s: line %d followed refused line %d into the repeat file, its rows do not say so: \"%s\"\n", what, l, of[l], rows[l] > "/dev/stderr"; wrong = 1 } }
+                else if (index(bad, " " l " ")) {
+                    if (l in said) { printf "%s: refused line %d tells a follower'"'"'s error, it names no thing a refused line before it was to make: \"%s\"\n", what, l, rows[l] > "/dev/stderr"; wrong = 1 } }
+                else if (inrep[l] && !index(failat, " " (l - 1) " ")) {
+                    printf "%s: line %d went to the repeat file, neither refused nor a line of a thing a refused line before it alone makes: \"%s\"\n", what, l, rows[l] > "/dev/stderr"; wrong = 1 } }
+            exit wrong }' full.rep full.txt full.log - || { cat full.txt full.log >&2; fail "$what: the lines that followed a refused one into the repeat file"; }
     [ "$FOLLOWERS" != " " ] || return 0
     BADLINES=" $(for l in $BADLINES; do [[ $FOLLOWERS == *" $l "* ]] || printf '%d ' "$l"; done)"
     SKIP=" $(tr ' ' '\n' <<<"$BADLINES$FOLLOWERS" | awk 'NF' | sort -n | paste -sd' ' -) "
@@ -985,8 +1091,9 @@ check_row() {
     echo bye > in/b.txt
     printf '%sLOG FILE FORMATS = CSV,DELIM\n' "$CFG" > run.cfg
     draw "$seed"
-    # the whole file
+    # the whole file (its fresh site kept aside for the check of the lines that follow a refused one)
     fresh_site full
+    cp -a "$DIR/site_full" "$DIR/site_follow_base"
     run full.txt
     site_text > full.site
     [ -f full.rep ] || { cat full.log >&2; fail "$what: no repeat file"; }
