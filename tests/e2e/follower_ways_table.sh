@@ -62,6 +62,7 @@ site_lines() {
                 s = e[1]; for (a = 2; a <= n; a++) s = s ", " e[a]; $0 = substr($0, 1, i + 2) s "]" } { print }' | sort
 }
 prep_x2() { make_items X2:A; }
+prep_ia1() { make_items IA1:A; }
 prep_children() { make_items C1:A C2:A C3:A; }
 prep_view() { make_items PV:A C1:A C2:A C3:A; }
 
@@ -122,6 +123,27 @@ row_bom_view() {
     HEAD='!|ParentID|ParentRev|ChildID|ChildRev|Qty|OccType'
     GOOD=('PV|A|C1|A|1|' 'PV|A|C2|A|2|Reference' 'PV|A|C3|A|3|')
     WANT=('qty = 1' 'qty = 2' 'qty = 3' 'OccurrenceType "Reference"')
+}
+# A project the first line makes, each line assigning an item it makes; the second line writes a
+# value of the project. Without the project, its later lines follow its first as "SAME BAD PROJECT".
+row_project() {
+    ARGS=(-m=PROJECTS) SAME="SAME BAD PROJECT"
+    CFG=$MAKE_ITEMS$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\n'
+    HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID'
+    GOOD=('PJ1|Alpha|first||I1|A' 'PJ1|Alpha|first|4|I2|A' 'PJ1|Alpha|first||I3|A')
+    WANT=('project_name = "Alpha"' 'pj_whole = 4' 'item_id = "I1"' 'item_id = "I2"' 'item_id = "I3"')
+    BEFORE="s/|first|/|$L50K|/" AFTER='s/||I1|/|zz|I1|/'
+    MID_BEFORE="s/|4|/|$L50K|/" MID_AFTER='s/|4|/|zz|/'
+}
+# An identifier the first line makes for a found item; the second line writes its description, the
+# third names it only. Without it, its later lines follow its first as "SAME BAD IDENTIFIER".
+row_identifier() {
+    ARGS=(-m=IDENTIFIERS) CFG=$(cat "$EX/identifiers.cfg")$'\n' PREP=prep_ia1 SAME="SAME BAD IDENTIFIER"
+    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc'
+    GOOD=('IA1|A|SUP-1|01|Bolt|d1' 'IA1|A|SUP-1|01|Bolt|d2' 'IA1|A|SUP-1|01||')
+    WANT=('object_name = "Bolt"' 'object_desc = "d2"')
+    BEFORE="s/|d1\$/|$L50K/" AFTER="s/|Bolt|d1/|$L300|d1/"
+    MID_BEFORE="s/|d2\$/|$L50K/" MID_AFTER="s/|Bolt|d2/|$L300|d2/"
 }
 # ---- the machinery ----------------------------------------------------------------------------
 
@@ -272,7 +294,7 @@ run_row() {
 }
 
 FAILED_ROWS=
-for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view}; do
+for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier}; do
     run_row "$row"
 done
 [ -z "$FAILED_ROWS" ] || fail "rows that failed:$FAILED_ROWS"
