@@ -40,7 +40,8 @@ cat > site.json <<'JSON'
   {"name": "Item", "attributes": [{"name": "n_whole", "type": "int"}]},
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
-  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]}]}
+  {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv "$QV_DATA" "$WORK/base_site"
@@ -63,6 +64,7 @@ site_lines() {
 }
 prep_x2() { make_items X2:A; }
 prep_ia1() { make_items IA1:A; }
+prep_v123() { make_items V1:A V2:A V3:A; }
 prep_children() { make_items C1:A C2:A C3:A; }
 prep_view() { make_items PV:A C1:A C2:A C3:A; }
 
@@ -144,6 +146,24 @@ row_identifier() {
     WANT=('object_name = "Bolt"' 'object_desc = "d2"')
     BEFORE="s/|d1\$/|$L50K/" AFTER="s/|Bolt|d1/|$L300|d1/"
     MID_BEFORE="s/|d2\$/|$L50K/" MID_AFTER="s/|Bolt|d2/|$L300|d2/"
+}
+# A folder path the first line makes, each line filing an item in its deepest folder. Without its
+# folders, its later lines follow its first with the folder's failure.
+row_folder() {
+    ARGS=(-m=FOLDERS) CFG=$'TOP FOLDER = Top\n' PREP=prep_v123 SAME="FOLDER CREATE FAILED"
+    HEAD='!|FolderPath|FolderDesc|FL:f_whole|ItemID'
+    GOOD=('Pa/Fd|d1|5|V1' 'Pa/Fd|d2||V2' 'Pa/Fd|d3||V3')
+    WANT=('object_desc = "d1"' 'f_whole = 5' 'Item "V1"' 'Item "V2"' 'Item "V3"')
+    BEFORE="s/|d1|/|$L50K|/" AFTER='s/|5|/|zz|/' MID_BEFORE="s/|d2|/|$L50K|/"
+}
+# A process the first line makes with an operation; the later lines add operations. Without the
+# process, its later lines follow its first as "SAME PROCESS/REV".
+row_process() {
+    ARGS=(-m=MFG) SAME="SAME PROCESS/REV"
+    HEAD='!~ProcID~ProcRevID~ProcName~OpID~OpRevID~OpType~OpName'
+    GOOD=('P5~A~pname~OP51~A~~n1' 'P5~A~~OP52~A~~n2' 'P5~A~~OP53~A~~n3')
+    WANT=('object_name = "pname"' 'object_name = "n1"' 'object_name = "n2"' 'object_name = "n3"')
+    BEFORE="s/~n1\$/~$L50K/" AFTER="s/~n1\$/~$L300/" MID_BEFORE="s/~n2\$/~$L50K/" MID_AFTER="s/~n2\$/~$L300/"
 }
 # ---- the machinery ----------------------------------------------------------------------------
 
@@ -294,7 +314,7 @@ run_row() {
 }
 
 FAILED_ROWS=
-for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier}; do
+for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier folder process}; do
     run_row "$row"
 done
 [ -z "$FAILED_ROWS" ] || fail "rows that failed:$FAILED_ROWS"
