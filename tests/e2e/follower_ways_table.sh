@@ -41,7 +41,8 @@ cat > site.json <<'JSON'
   {"name": "ItemRevision", "attributes": [{"name": "r_whole", "type": "int"}]},
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
-  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]}]}
+  {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]}]}
 JSON
 make_site --site-file site.json
 mv "$QV_DATA" "$WORK/base_site"
@@ -64,6 +65,7 @@ site_lines() {
 }
 prep_x2() { make_items X2:A; }
 prep_ia1() { make_items IA1:A; }
+prep_cx1() { make_items CX1:A; }
 prep_v123() { make_items V1:A V2:A V3:A; }
 prep_children() { make_items C1:A C2:A C3:A; }
 prep_view() { make_items PV:A C1:A C2:A C3:A; }
@@ -164,6 +166,24 @@ row_process() {
     GOOD=('P5~A~pname~OP51~A~~n1' 'P5~A~~OP52~A~~n2' 'P5~A~~OP53~A~~n3')
     WANT=('object_name = "pname"' 'object_name = "n1"' 'object_name = "n2"' 'object_name = "n3"')
     BEFORE="s/~n1\$/~$L50K/" AFTER="s/~n1\$/~$L300/" MID_BEFORE="s/~n2\$/~$L50K/" MID_AFTER="s/~n2\$/~$L300/"
+}
+# A classification object the first line makes for a found item; the later lines write its values
+# again. Without it, its later lines follow its first as "SAME BAD CLASS".
+row_classification() {
+    ARGS=(-m=VEXORIN) CFG=$(cat "$EX/vexorin.cfg")$'\n' PREP=prep_cx1 SAME="SAME BAD CLASS"
+    HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1001|TaxoAttr:1002'
+    GOOD=('CX1|A|100100|25|steel' 'CX1|A|100100|30|brass' 'CX1|A|100100|30|brass')
+    WANT=('attr_values = ["30", "brass"]')
+    BEFORE="s/|steel\$/|$L50K/" AFTER='s/|25|/|abc|/' MID_BEFORE="s/|brass\$/|$L50K/" MID_AFTER='s/|30|/|abc|/'
+}
+# A collaboration context the first line makes with a description and a form; the later lines add
+# forms. Without it, its later lines follow its first as "SAME BAD CC".
+row_cc() {
+    ARGS=(-m=MFG) SAME="SAME BAD CC" CFG=$'FORM TYPE = GenericForm\nCREATE FORMS = ON\n'
+    HEAD='!~CCName~CCType~CCDesc~FormName~F:f_whole'
+    GOOD=('CX~~d1~FC1~1' 'CX~~~FC2~2' 'CX~~~FC3~3')
+    WANT=('object_desc = "d1"' 'object_name = "FC1"' 'object_name = "FC3"' 'f_whole = 1' 'f_whole = 2' 'f_whole = 3')
+    BEFORE="s/~d1~/~$L50K~/" AFTER='s/~1$/~zz/' MID_BEFORE="s/~2\$/~$L50K/" MID_AFTER='s/~2$/~zz/'
 }
 # ---- the machinery ----------------------------------------------------------------------------
 
@@ -314,7 +334,8 @@ run_row() {
 }
 
 FAILED_ROWS=
-for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier folder process}; do
+for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier folder process \
+    classification cc}; do
     run_row "$row"
 done
 [ -z "$FAILED_ROWS" ] || fail "rows that failed:$FAILED_ROWS"
