@@ -65,6 +65,7 @@ site_lines() {
 }
 prep_x2() { make_items X2:A; }
 prep_ia1() { make_items IA1:A; }
+prep_di1() { make_items DI1:A; }
 prep_cx1() { make_items CX1:A; }
 prep_v123() { make_items V1:A V2:A V3:A; }
 prep_children() { make_items C1:A C2:A C3:A; }
@@ -184,6 +185,15 @@ row_cc() {
     GOOD=('CX~~d1~FC1~1' 'CX~~~FC2~2' 'CX~~~FC3~3')
     WANT=('object_desc = "d1"' 'object_name = "FC1"' 'object_name = "FC3"' 'f_whole = 1' 'f_whole = 2' 'f_whole = 3')
     BEFORE="s/~d1~/~$L50K~/" AFTER='s/~1$/~zz/' MID_BEFORE="s/~2\$/~$L50K/" MID_AFTER='s/~2$/~zz/'
+}
+# A form the first line makes under a found revision; the later lines write more of its values.
+# Without it, its later lines follow its first with the form's failed creation.
+row_form() {
+    ARGS=(-m=FORMS) CFG=$'FORM TYPE = GenericForm\n' PREP=prep_di1 SAME="FORM CREATE FAILED"
+    HEAD='!|ItemID|RevID|FormName|FormDesc|F:int_value|F:text_value'
+    GOOD=('DI1|A|Fm1|d1|3|s1' 'DI1|A|Fm1||4|' 'DI1|A|Fm1|||s3')
+    WANT=('object_desc = "d1"' 'int_value = 4' 'text_value = "s3"')
+    BEFORE="s/|d1|/|$L50K|/" AFTER='s/|3|/|nan|/' MID_BEFORE="s/|4|/|$L50K|/" MID_AFTER='s/|4|/|nan|/'
 }
 # ---- the machinery ----------------------------------------------------------------------------
 
@@ -335,7 +345,7 @@ run_row() {
 
 FAILED_ROWS=
 for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier folder process \
-    classification cc}; do
+    classification cc form}; do
     run_row "$row"
 done
 [ -z "$FAILED_ROWS" ] || fail "rows that failed:$FAILED_ROWS"
