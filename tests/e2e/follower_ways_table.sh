@@ -218,13 +218,13 @@ tallied() {
     echo "$n"
 }
 
-# run_way ROW WHICH WHERE SPEC, in the way's own folder: the good file spoiled by SPEC (a sed script
+# run_way ROW WHICH WHERE SPOIL, in the way's own folder: the good file spoiled by SPOIL (a sed script
 # of the line, or a fault), in one run and in chains, each run's repeat files corrected on its site.
 run_way() {
-    local row=$1 which=$2 where=$3 spec=$4 at=1 script= fault= i k n runs run what logs line spoiled miscounted=
+    local row=$1 which=$2 where=$3 spoil=$4 at=1 script= fault= i k n runs run what logs line spoiled miscounted=
     local rowdir=$WORK/$row
     [ "$which" = first ] || at=2
-    if [ "$where" = platform ]; then fault=$spec; else script=$spec; fi
+    if [ "$where" = platform ]; then fault=$spoil; else script=$spoil; fi
     mkdir "$rowdir/$which.$where"
     cd "$rowdir/$which.$where"
     ln -s "$WORK/in" in

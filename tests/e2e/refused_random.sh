@@ -936,7 +936,7 @@ draw() {
 # names by THINGS: the values of a column, or of columns joined by "/", and every first part of one
 # that is a path. An empty value names nothing.
 thing_names() {
-    awk -F"${HEAD:1:1}" -v spec="${THINGS:-$KEY $KEY/$((KEY + 1))}" 'FNR > 1 { n = split(spec, s, " ")
+    awk -F"${HEAD:1:1}" -v cols="${THINGS:-$KEY $KEY/$((KEY + 1))}" 'FNR > 1 { n = split(cols, s, " ")
         for (i = 1; i <= n; i++) { m = split(s[i], c, "/"); v = ""; named = 1
             for (j = 1; j <= m; j++) { if ($(c[j]) == "") named = 0; v = v (j > 1 ? "/" : "") $(c[j]) }
             if (!named) continue
