@@ -5,7 +5,8 @@
    CSV and DELIM copies, the validation report and the new-ids log never report a line the site
    does not have, their output is held in memory and written only once the lines it belongs to
    are committed. After a kill the files and the site then agree: the lines lost are lost from
-   both, and a rerun redoes exactly them.
+   both, and a rerun redoes exactly them. Only a kill in the moment between a commit and the
+   writing of its output leaves the files short of that commit's lines, which a rerun finds.
 
    Each of those streams is swapped, for the read loop, for a stream of our own whose bytes
    collect in a buffer. At every line end the buffers are marked; whatever precedes the mark is

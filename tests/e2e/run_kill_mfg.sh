@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # MFG lines that build the process structure (LINK OP TO PROCESS on) are committed a process at a
 # time, as a BOM parent's lines are. Killed at random moments, a run leaves each process with all
-# of its operations under it or with none, and its log shows exactly the operations the site took;
-# a rerun of the file then leaves what one whole run leaves. A batch's stop file names a line only
-# once every line before it is in the site, even when the run's last commit fails, and the batches
-# resumed from it leave the same as one whole run.
+# of its operations under it or with none, and its log shows only operations the site took, and
+# all of them but those of the commit the kill cut off from its output; a rerun of the file then
+# leaves what one whole run leaves. A batch's stop file names a line only once every line before
+# it is in the site, even when the run's last commit fails, and the batches resumed from it leave
+# the same as one whole run.
 E2E_TAG=killmfg
 source "$(dirname "$0")/e2e_common.bash"
 make_site --site-file "$EX/bom_site.json"
@@ -32,17 +33,28 @@ shape > whole.txt
 
 # Operations under each process's view revision, as "count process", one a line.
 ops() { dump PSOccurrence | awk '$1 == "parent_bvr" { n[$NF]++ } END { for (p in n) print n[p], p }'; }
-occs() { ops | awk '{ n += $1 } END { print n + 0 }'; }
-BEFORE=0
+# The operations the site holds under a process, and those the log shows added, as their place
+# in the data file (OP-p-o is line 4 * (p - 1) + o), one a line, sorted as text for comm.
+place() { awk '{ split($0, a, "-"); print 4 * (a[2] - 1) + a[3] }' | sort; }
+site_ops() { dump PSOccurrence | awk '$1 == "child_item" { gsub(/"/, "", $5); print $5 }' | place; }
+logged_ops() { awk '/REV FOUND, ADD OCCURRENCE - / { print $3 }' mfg.log | place; }
+: > site_before.txt
+# The log never shows an operation the site did not take. The site is ahead of the log only by
+# the lines of the commit a kill cut off from its output: the operations it took that the log
+# does not show all come after the last one the log shows.
 check_round() {
-    local partial now logged
+    local partial last unlogged
     partial="$(ops | awk '$1 != 4')"
     [ -z "$partial" ] || fail "round $1: processes with part of their operations: $(echo $partial | cut -c 1-200)"
-    now=$(occs)
-    logged=$(grep -c "REV FOUND, ADD OCCURRENCE - " mfg.log || :)
-    [ "$((now - BEFORE))" -eq "$logged" ] ||
-        fail "round $1: the site took $((now - BEFORE)) operations into processes, the log shows $logged"
-    BEFORE=$now
+    site_ops > site_now.txt
+    comm -13 site_before.txt site_now.txt > taken.txt
+    logged_ops > logged.txt
+    unlogged="$(comm -23 logged.txt taken.txt)"
+    [ -z "$unlogged" ] || fail "round $1: the log shows operations of data lines the site did not take: $(echo $unlogged | cut -c 1-200)"
+    last=$(sort -n logged.txt | tail -n 1)
+    unlogged="$(comm -23 taken.txt logged.txt | awk -v l="${last:-0}" '$1 < l')"
+    [ -z "$unlogged" ] || fail "round $1: the site took operations of data lines before the log's last ($last) the log does not show: $(echo $unlogged | cut -c 1-200)"
+    mv site_now.txt site_before.txt
 }
 
 # Four runs killed midway, within the first fifth of the lines, so that processes are left for the rerun.
