@@ -42,7 +42,9 @@ cat > site.json <<'JSON'
   {"name": "Dataset", "attributes": [{"name": "ds_whole", "type": "int"}]},
   {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
-  {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]}]}
+  {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "SiteGauge", "parent": "RUX_object", "attributes": [{"name": "gauge_id", "type": "string", "max": 64, "index": true},
+    {"name": "range_max", "type": "int"}, {"name": "location", "type": "string", "max": 64}, {"name": "active", "type": "logical"}]}]}
 JSON
 make_site --site-file site.json
 mv "$QV_DATA" "$WORK/base_site"
@@ -70,6 +72,7 @@ prep_cx1() { make_items CX1:A; }
 prep_v123() { make_items V1:A V2:A V3:A; }
 prep_children() { make_items C1:A C2:A C3:A; }
 prep_view() { make_items PV:A C1:A C2:A C3:A; }
+prep_ds1() { make_items DS1:A; }
 
 # Each row: ARGS (mode), CFG, HEAD, GOOD (the thing's lines), PREP (readies the site), WANT (texts of
 # the good site's lines: every line's values), SAME (the words of a row of a line that follows the
@@ -194,6 +197,34 @@ row_form() {
     GOOD=('DI1|A|Fm1|d1|3|s1' 'DI1|A|Fm1||4|' 'DI1|A|Fm1|||s3')
     WANT=('object_desc = "d1"' 'int_value = 4' 'text_value = "s3"')
     BEFORE="s/|d1|/|$L50K|/" AFTER='s/|3|/|nan|/' MID_BEFORE="s/|4|/|$L50K|/" MID_AFTER='s/|4|/|nan|/'
+}
+# A dataset the first line makes under a found revision with a file and a description; the second
+# line adds a file under the type's other reference name and writes a value (the only line that
+# writes one), the third writes the description and names a reference the dataset holds. NEW REF
+# leaves a held reference alone, so the file run again adds no file. A file that is not there fails
+# its line before the dataset is made; a value the dataset refuses, after. Without the dataset, its
+# later lines follow its first as "SAME DATASET" with "Bad Dataset".
+row_dataset() {
+    ARGS=(-m=DATASETS) PREP=prep_ds1 SAME="SAME DATASET" CONT="SAME DATASET"
+    CFG=$MAKE_ITEMS$'CREATE DATASET = ON\nUPDATE DATASET = ON\nUPDATE FILE REF NAME = NEW REF\nRELATION NAME = ORDA_specification\n'
+    HEAD='!|ItemID|RevID|DsetName|DsetType|DsetDesc|FileRef|File|DSET:ds_whole'
+    GOOD=('DS1|A|Ds1|Text|d1|Text|in/a.txt|' 'DS1|A|Ds1|Text||Attachment|in/b.txt|2' 'DS1|A|Ds1|Text|d3|Text|in/c.txt|')
+    WANT=('object_desc = "d3"' 'ds_whole = 2' 'ref_names = ["Attachment", "Text"]')
+    BEFORE='s|in/a.txt|in/none.txt|' AFTER='s/|$/|zz/' PLATFORM='PKG_add_dataset_named_ref2=7007@1'
+    MID_BEFORE="s|in/b.txt|in/none.txt|" MID_AFTER='s/|2$/|zz/' MID_PLATFORM='ENT_UIF_set_value=7007'
+}
+# A persistent object the first line makes by its key with a place; the second line writes its
+# number (the only line that writes one), the third its place and its flag. A place too long for
+# the class is refused after the object is made, and its first save fails after it too. Without the
+# object, its later lines follow its first as "CREATE FAILED".
+row_rux() {
+    ARGS=(-m=RUX) SAME="CREATE FAILED" CONT="UPDATED"
+    CFG=$'CREATE RUX OBJECTS = SiteGauge\nUPDATE RUX OBJECTS = SiteGauge\n'
+    HEAD='!|SiteGauge:gauge_id.KEY|SiteGauge:range_max|SiteGauge:location|SiteGauge:active'
+    GOOD=('G-1||Bay 1|' 'G-1|2||' 'G-1||Bay 3|TRUE')
+    WANT=('gauge_id = "G-1"' 'range_max = 2' 'location = "Bay 3"' 'active = true')
+    BEFORE="s/|Bay 1|/|$L50K|/" AFTER="s/|Bay 1|/|$L300|/" PLATFORM='RUX_save_instances=7007@1'
+    MID_BEFORE="s/|2|/|$L50K|/" MID_AFTER='s/|2|/|zz|/' MID_PLATFORM='RUX_set_attr_int=7007'
 }
 # ---- the machinery ----------------------------------------------------------------------------
 
@@ -345,7 +376,7 @@ run_row() {
 
 FAILED_ROWS=
 for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier folder process \
-    classification cc form}; do
+    classification cc form dataset rux}; do
     run_row "$row"
 done
 [ -z "$FAILED_ROWS" ] || fail "rows that failed:$FAILED_ROWS"
