@@ -164,12 +164,76 @@ row_folder() {
 }
 # A process the first line makes with an operation; the later lines add operations. Without the
 # process, its later lines follow its first as "SAME PROCESS/REV".
+# Every line makes its operation through the same calls: none is the middle line's alone (no
+# MID_PLATFORM).
 row_process() {
     ARGS=(-m=MFG) SAME="SAME PROCESS/REV"
     HEAD='!~ProcID~ProcRevID~ProcName~OpID~OpRevID~OpType~OpName'
     GOOD=('P5~A~pname~OP51~A~~n1' 'P5~A~~OP52~A~~n2' 'P5~A~~OP53~A~~n3')
     WANT=('object_name = "pname"' 'object_name = "n1"' 'object_name = "n2"' 'object_name = "n3"')
-    BEFORE="s/~n1\$/~$L50K/" AFTER="s/~n1\$/~$L300/" MID_BEFORE="s/~n2\$/~$L50K/" MID_AFTER="s/~n2\$/~$L300/"
+    BEFORE="s/~n1\$/~$L50K/" AFTER="s/~n1\$/~$L300/" PLATFORM='PLN_create_operation=7007@1'
+    MID_BEFORE="s/~n2\$/~$L50K/" MID_AFTER="s/~n2\$/~$L300/"
+}
+# An operation of no process the first line makes with a description and a revision value; the
+# second line writes a value of the operation and its owner (UPDATE OPERATIONS), the third its
+# description. Without it, its later lines follow its first as "SAME BAD OP/REV".
+row_operation() {
+    ARGS=(-m=MFG) CFG=$'UPDATE OPERATIONS = ON\n' SAME="SAME BAD OP/REV"
+    HEAD='!~OpID~OpRevID~OpName~OpDesc~MEOPREV:r_whole~MEOP:n_whole~Owner'
+    GOOD=('OPO~A~oname~d1~1~~' 'OPO~A~~~~2~user1' 'OPO~A~~d3~~~')
+    WANT=('object_name = "oname"' 'object_desc = "d3"' 'r_whole = 1' 'n_whole = 2' 'owning_user = <uid> User "user1"')
+    BEFORE="s/~d1~/~$L50K~/" AFTER='s/~1~~$/~zz~~/' PLATFORM='PART_list_all_attachments=7007@1'
+    MID_BEFORE="s/~2~/~$L50K~/" MID_AFTER='s/~2~/~zz~/' MID_PLATFORM='ENT_set_ownership=7007'
+}
+# A work area the first line makes with a name and a description; the second line gives it an owner
+# (UPDATE WORKAREAS), the third names it only. Without it, its later lines follow its first as
+# "SAME WORKAREA/REV". A work area's line reads no value once the work area is made or found (its
+# name and description are measured before, it takes no colon columns): it has no AFTER ways. The
+# run's first class lookup is the new work area's, as its details are written.
+row_workarea() {
+    ARGS=(-m=MFG) CFG=$'UPDATE WORKAREAS = ON\n' SAME="SAME WORKAREA/REV"
+    HEAD='!~WorkID~WorkRevID~WorkName~WorkDesc~Owner'
+    GOOD=('WA1~A~wname~w1~' 'WA1~A~~~user1' 'WA1~A~~~')
+    WANT=('object_name = "wname"' 'object_desc = "w1"' 'owning_user = <uid> User "user1"')
+    BEFORE="s/~w1~/~$L50K~/" PLATFORM='RUX_class_of_instance=7007@1'
+    MID_BEFORE="s/~user1\$/~$L50K/" MID_PLATFORM='ENT_set_ownership=7007'
+}
+# Process PR1/A and its operation OP1/A.
+prep_pr1() {
+    printf '!~ProcID~ProcRevID~OpID~OpRevID\nPR1~A~OP1~A\n' > prep.txt
+    upload -m=MFG -i=prep.txt
+}
+# An activity the first line makes under a found operation, with a form; the later lines add forms,
+# the second with the activity's time. UPDATE ACTIVITIES: a corrected line of its own finds the
+# activity and adds its form and time to it. Without it, its later lines follow its first as
+# "SAME BAD ACTIVITY".
+row_activity() {
+    ARGS=(-m=MFG) PREP=prep_pr1 SAME="SAME BAD ACTIVITY"
+    CFG=$'ACTIVITY FORM TYPE = GenericForm\nUPDATE ACTIVITIES = ON\n'
+    HEAD='!~ProcID~ProcRevID~OpID~OpRevID~ActName~ActTime~FormName~F:f_whole'
+    GOOD=('PR1~A~OP1~A~Act1~~F1~1' 'PR1~A~OP1~A~Act1~2.5~F2~2' 'PR1~A~OP1~A~Act1~~F3~3')
+    WANT=('object_name = "Act1"' 'time = 2.5' 'object_name = "F1"' 'object_name = "F3"' 'f_whole = 1' 'f_whole = 2' 'f_whole = 3')
+    BEFORE="s/~F1~/~$L50K~/" AFTER='s/~1$/~zz/' PLATFORM='SHEET_create2=7007@1'
+    MID_BEFORE="s/~2.5~/~$L50K~/" MID_AFTER='s/~2$/~zz/' MID_PLATFORM='ENT_set_value_double=7007'
+}
+# A collaboration context CY and items SI1/A, SI2/A, SI3/A to attach to its structure context.
+prep_cy() {
+    make_items SI1:A SI2:A SI3:A
+    printf '!~CCName\nCY\n' > prep.txt
+    upload -m=MFG -i=prep.txt
+}
+# A structure context the first line makes in a found CC with a description, attaching a revision;
+# the later lines attach revisions, the second with another description (UPDATE SC). Without it,
+# its later lines follow its first as "SAME BAD SC". Every line attaches its revision through the
+# same call and the SC is saved alike on each: no call is the middle line's alone (no MID_PLATFORM).
+row_sc() {
+    ARGS=(-m=MFG) PREP=prep_cy SAME="SAME BAD SC"
+    CFG=$'CREATE CC STRUCTURE = ON\nCREATE SC STRUCTURE = ON\nUPDATE SC = ON\n'
+    HEAD='!~CCName~SCName~SCType~ItemID~RevID~SCAttObjClass~SC:object_desc'
+    GOOD=('CY~S1~ProductContext~SI1~A~REV~sd1' 'CY~S1~ProductContext~SI2~A~REV~sd2' 'CY~S1~ProductContext~SI3~A~REV~')
+    WANT=('object_desc = "sd2"' 'ItemRevision "SI1"' 'ItemRevision "SI2"' 'ItemRevision "SI3"')
+    BEFORE="s/~sd1\$/~$L50K/" AFTER="s/~sd1\$/~$L300/" PLATFORM='SHARECTX_add_structure_context=7007'
+    MID_BEFORE="s/~sd2\$/~$L50K/" MID_AFTER="s/~sd2\$/~$L300/"
 }
 # A classification object the first line makes for a found item; the later lines write its values
 # again. Without it, its later lines follow its first as "SAME BAD CLASS".
@@ -182,12 +246,14 @@ row_classification() {
 }
 # A collaboration context the first line makes with a description and a form; the later lines add
 # forms. Without it, its later lines follow its first as "SAME BAD CC".
+# Every line makes its form through the same calls: none is the middle line's alone (no MID_PLATFORM).
 row_cc() {
     ARGS=(-m=MFG) SAME="SAME BAD CC" CFG=$'FORM TYPE = GenericForm\nCREATE FORMS = ON\n'
     HEAD='!~CCName~CCType~CCDesc~FormName~F:f_whole'
     GOOD=('CX~~d1~FC1~1' 'CX~~~FC2~2' 'CX~~~FC3~3')
     WANT=('object_desc = "d1"' 'object_name = "FC1"' 'object_name = "FC3"' 'f_whole = 1' 'f_whole = 2' 'f_whole = 3')
-    BEFORE="s/~d1~/~$L50K~/" AFTER='s/~1$/~zz/' MID_BEFORE="s/~2\$/~$L50K/" MID_AFTER='s/~2$/~zz/'
+    BEFORE="s/~d1~/~$L50K~/" AFTER='s/~1$/~zz/' PLATFORM='SHEET_create2=7007@1'
+    MID_BEFORE="s/~2\$/~$L50K/" MID_AFTER='s/~2$/~zz/'
 }
 # A form the first line makes under a found revision; the later lines write more of its values.
 # Without it, its later lines follow its first with the form's failed creation.
@@ -376,7 +442,7 @@ run_row() {
 
 FAILED_ROWS=
 for row in ${SAME_BAD_ROWS:-item revision bom_parent bom_view project identifier folder process \
-    classification cc form dataset rux}; do
+    operation workarea activity sc classification cc form dataset rux}; do
     run_row "$row"
 done
 [ -z "$FAILED_ROWS" ] || fail "rows that failed:$FAILED_ROWS"
