@@ -187,16 +187,17 @@ row_operation() {
 }
 # A work area the first line makes with a name and a description; the second line gives it an owner
 # (UPDATE WORKAREAS), the third names it only. Without it, its later lines follow its first as
-# "SAME WORKAREA/REV". A work area's line reads no value once the work area is made or found (its
-# name and description are measured before, it takes no colon columns): it has no AFTER ways. The
-# run's first class lookup is the new work area's, as its details are written.
+# "SAME WORKAREA/REV". Its owner is the one value a work area's line reads once the work area is
+# made or found (its name and description are measured before, it takes no colon columns): an
+# owner too long is the AFTER ways' spoil. The run's first class lookup is the new work area's, as
+# its details are written.
 row_workarea() {
     ARGS=(-m=MFG) CFG=$'UPDATE WORKAREAS = ON\n' SAME="SAME WORKAREA/REV"
     HEAD='!~WorkID~WorkRevID~WorkName~WorkDesc~Owner'
     GOOD=('WA1~A~wname~w1~' 'WA1~A~~~user1' 'WA1~A~~~')
     WANT=('object_name = "wname"' 'object_desc = "w1"' 'owning_user = <uid> User "user1"')
-    BEFORE="s/~w1~/~$L50K~/" PLATFORM='RUX_class_of_instance=7007@1'
-    MID_BEFORE="s/~user1\$/~$L50K/" MID_PLATFORM='ENT_set_ownership=7007'
+    BEFORE="s/~w1~/~$L50K~/" AFTER="s/~w1~\$/~w1~$L300/" PLATFORM='RUX_class_of_instance=7007@1'
+    MID_BEFORE="s/~user1\$/~$L50K/" MID_AFTER="s/~user1\$/~$L300/" MID_PLATFORM='ENT_set_ownership=7007'
 }
 # Process PR1/A and its operation OP1/A.
 prep_pr1() {
