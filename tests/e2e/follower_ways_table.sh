@@ -43,6 +43,7 @@ cat > site.json <<'JSON'
   {"name": "Project", "attributes": [{"name": "pj_whole", "type": "int"}]},
   {"name": "Folder", "attributes": [{"name": "f_whole", "type": "int"}]},
   {"name": "GenericForm", "attributes": [{"name": "f_whole", "type": "int"}]},
+  {"name": "Identifier", "attributes": [{"name": "id_whole", "type": "int"}]},
   {"name": "SiteGauge", "parent": "RUX_object", "attributes": [{"name": "gauge_id", "type": "string", "max": 64, "index": true},
     {"name": "range_max", "type": "int"}, {"name": "location", "type": "string", "max": 64}, {"name": "active", "type": "logical"}]}]}
 JSON
@@ -133,34 +134,41 @@ row_bom_view() {
     WANT=('qty = 1' 'qty = 2' 'qty = 3' 'OccurrenceType "Reference"')
 }
 # A project the first line makes, each line assigning an item it makes; the second line writes a
-# value of the project. Without the project, its later lines follow its first as "SAME BAD PROJECT".
+# value of the project (the only line that writes one). Without the project, its later lines follow
+# its first as "SAME BAD PROJECT". The run's first assignment is the first line's, once its project
+# is made.
 row_project() {
     ARGS=(-m=PROJECTS) SAME="SAME BAD PROJECT"
     CFG=$MAKE_ITEMS$'CREATE PROJECTS = ON\nUPDATE PROJECTS = ON\nPROJECT ASSIGN TO TYPE = ITEM\n'
     HEAD='!|ProjID|ProjName|ProjDesc|PROJECT:pj_whole|ItemID|RevID'
     GOOD=('PJ1|Alpha|first||I1|A' 'PJ1|Alpha|first|4|I2|A' 'PJ1|Alpha|first||I3|A')
     WANT=('project_name = "Alpha"' 'pj_whole = 4' 'item_id = "I1"' 'item_id = "I2"' 'item_id = "I3"')
-    BEFORE="s/|first|/|$L50K|/" AFTER='s/||I1|/|zz|I1|/'
-    MID_BEFORE="s/|4|/|$L50K|/" MID_AFTER='s/|4|/|zz|/'
+    BEFORE="s/|first|/|$L50K|/" AFTER='s/||I1|/|zz|I1|/' PLATFORM='PGM_assign_objects=7007@1'
+    MID_BEFORE="s/|4|/|$L50K|/" MID_AFTER='s/|4|/|zz|/' MID_PLATFORM='ENT_UIF_set_value=7007'
 }
-# An identifier the first line makes for a found item; the second line writes its description, the
-# third names it only. Without it, its later lines follow its first as "SAME BAD IDENTIFIER".
+# An identifier the first line makes for a found item; the second line writes its description and a
+# value (the only line that writes one), the third names it only. Without it, its later lines follow
+# its first as "SAME BAD IDENTIFIER". The run's first description is written once the identifier is
+# made.
 row_identifier() {
     ARGS=(-m=IDENTIFIERS) CFG=$(cat "$EX/identifiers.cfg")$'\n' PREP=prep_ia1 SAME="SAME BAD IDENTIFIER"
-    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc'
-    GOOD=('IA1|A|SUP-1|01|Bolt|d1' 'IA1|A|SUP-1|01|Bolt|d2' 'IA1|A|SUP-1|01||')
-    WANT=('object_name = "Bolt"' 'object_desc = "d2"')
-    BEFORE="s/|d1\$/|$L50K/" AFTER="s/|Bolt|d1/|$L300|d1/"
-    MID_BEFORE="s/|d2\$/|$L50K/" MID_AFTER="s/|Bolt|d2/|$L300|d2/"
+    HEAD='!|ItemID|RevID|AlternateID|AlternateRevID|AltIDName|AltIDDesc|IDENTIFIER:id_whole'
+    GOOD=('IA1|A|SUP-1|01|Bolt|d1|' 'IA1|A|SUP-1|01|Bolt|d2|2' 'IA1|A|SUP-1|01|||')
+    WANT=('object_name = "Bolt"' 'object_desc = "d2"' 'id_whole = 2')
+    BEFORE="s/|d1|/|$L50K|/" AFTER="s/|Bolt|d1/|$L300|d1/" PLATFORM='DSK_set_description=7007@1'
+    MID_BEFORE="s/|d2|/|$L50K|/" MID_AFTER="s/|Bolt|d2/|$L300|d2/" MID_PLATFORM='ENT_UIF_set_value=7007'
 }
 # A folder path the first line makes, each line filing an item in its deepest folder. Without its
-# folders, its later lines follow its first with the folder's failure.
+# folders, its later lines follow its first with the folder's failure. The run's first insert files
+# the path's first folder, once made, in the top folder.
+# Every line files its item through the same calls and a found folder's values are not written:
+# no call is the middle line's alone (no MID_PLATFORM).
 row_folder() {
     ARGS=(-m=FOLDERS) CFG=$'TOP FOLDER = Top\n' PREP=prep_v123 SAME="FOLDER CREATE FAILED"
     HEAD='!|FolderPath|FolderDesc|FL:f_whole|ItemID'
     GOOD=('Pa/Fd|d1|5|V1' 'Pa/Fd|d2||V2' 'Pa/Fd|d3||V3')
     WANT=('object_desc = "d1"' 'f_whole = 5' 'Item "V1"' 'Item "V2"' 'Item "V3"')
-    BEFORE="s/|d1|/|$L50K|/" AFTER='s/|5|/|zz|/' MID_BEFORE="s/|d2|/|$L50K|/"
+    BEFORE="s/|d1|/|$L50K|/" AFTER='s/|5|/|zz|/' PLATFORM='DIR_insert=7007@1' MID_BEFORE="s/|d2|/|$L50K|/"
 }
 # A process the first line makes with an operation; the later lines add operations. Without the
 # process, its later lines follow its first as "SAME PROCESS/REV".
@@ -237,13 +245,17 @@ row_sc() {
     MID_BEFORE="s/~sd2\$/~$L50K/" MID_AFTER="s/~sd2\$/~$L300/"
 }
 # A classification object the first line makes for a found item; the later lines write its values
-# again. Without it, its later lines follow its first as "SAME BAD CLASS".
+# again. Without it, its later lines follow its first as "SAME BAD CLASS". The first line alone
+# classifies the item, once the object is made and its values written.
+# Every line writes the object's values through the same call: none is the middle line's alone (no
+# MID_PLATFORM).
 row_classification() {
     ARGS=(-m=VEXORIN) CFG=$(cat "$EX/vexorin.cfg")$'\n' PREP=prep_cx1 SAME="SAME BAD CLASS"
     HEAD='!|ItemID|RevID|TaxoClassID|TaxoAttr:1001|TaxoAttr:1002'
     GOOD=('CX1|A|100100|25|steel' 'CX1|A|100100|30|brass' 'CX1|A|100100|30|brass')
     WANT=('attr_values = ["30", "brass"]')
-    BEFORE="s/|steel\$/|$L50K/" AFTER='s/|25|/|abc|/' MID_BEFORE="s/|brass\$/|$L50K/" MID_AFTER='s/|30|/|abc|/'
+    BEFORE="s/|steel\$/|$L50K/" AFTER='s/|25|/|abc|/' PLATFORM='TAXO_classify_wsobject=7007'
+    MID_BEFORE="s/|brass\$/|$L50K/" MID_AFTER='s/|30|/|abc|/'
 }
 # A collaboration context the first line makes with a description and a form; the later lines add
 # forms. Without it, its later lines follow its first as "SAME BAD CC".
@@ -256,14 +268,17 @@ row_cc() {
     BEFORE="s/~d1~/~$L50K~/" AFTER='s/~1$/~zz/' PLATFORM='SHEET_create2=7007@1'
     MID_BEFORE="s/~2\$/~$L50K/" MID_AFTER='s/~2$/~zz/'
 }
-# A form the first line makes under a found revision; the later lines write more of its values.
-# Without it, its later lines follow its first with the form's failed creation.
+# A form the first line makes under a found revision; the later lines write more of its values, the
+# second its approver (the only line that writes a reference). Without it, its later lines follow
+# its first with the form's failed creation. The first line alone attaches the form, once made, to
+# the revision.
 row_form() {
     ARGS=(-m=FORMS) CFG=$'FORM TYPE = GenericForm\n' PREP=prep_di1 SAME="FORM CREATE FAILED"
-    HEAD='!|ItemID|RevID|FormName|FormDesc|F:int_value|F:text_value'
-    GOOD=('DI1|A|Fm1|d1|3|s1' 'DI1|A|Fm1||4|' 'DI1|A|Fm1|||s3')
-    WANT=('object_desc = "d1"' 'int_value = 4' 'text_value = "s3"')
-    BEFORE="s/|d1|/|$L50K|/" AFTER='s/|3|/|nan|/' MID_BEFORE="s/|4|/|$L50K|/" MID_AFTER='s/|4|/|nan|/'
+    HEAD='!|ItemID|RevID|FormName|FormDesc|F:int_value|F:text_value|F:approver.USER'
+    GOOD=('DI1|A|Fm1|d1|3|s1|' 'DI1|A|Fm1||4||user1' 'DI1|A|Fm1|||s3|')
+    WANT=('object_desc = "d1"' 'int_value = 4' 'text_value = "s3"' 'approver = <uid> User "user1"')
+    BEFORE="s/|d1|/|$L50K|/" AFTER='s/|3|/|nan|/' PLATFORM='LNK_create_relation=7007'
+    MID_BEFORE="s/|4|/|$L50K|/" MID_AFTER='s/|4|/|nan|/' MID_PLATFORM='ENT_set_value_tag=7007'
 }
 # A dataset the first line makes under a found revision with a file and a description; the second
 # line adds a file under the type's other reference name and writes a value (the only line that
