@@ -854,7 +854,6 @@ static int fm_parent_is_item(void)
     return rel_pos.otParentType == NUV_UPL_OT_ITEM || rel_pos.otParentType == NUV_UPL_OT_REV;
 }
 
-
 /* The line's form by its name and type under the line's parent columns and relation. A form that a
  * search column names, or that the line may only find, is no line's to make; nor is one of no type,
  * and under a parent with DUPLICATE FORM NAMES (or under an item whose id is generated) each line

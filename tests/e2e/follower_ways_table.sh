@@ -288,7 +288,7 @@ row_form() {
 # later lines follow its first as "SAME DATASET" with "Bad Dataset".
 row_dataset() {
     ARGS=(-m=DATASETS) PREP=prep_ds1 SAME="SAME DATASET" CONT="SAME DATASET"
-    CFG=$MAKE_ITEMS$'CREATE DATASET = ON\nUPDATE DATASET = ON\nUPDATE FILE REF NAME = NEW REF\nRELATION NAME = ORDA_specification\n'
+    CFG=$MAKE_ITEMS$'CREATE DATASET = ON\nUPDATE DATASET = ON\nUPDATE FILE REF NAME = NEW REF\n'
     HEAD='!|ItemID|RevID|DsetName|DsetType|DsetDesc|FileRef|File|DSET:ds_whole'
     GOOD=('DS1|A|Ds1|Text|d1|Text|in/a.txt|' 'DS1|A|Ds1|Text||Attachment|in/b.txt|2' 'DS1|A|Ds1|Text|d3|Text|in/c.txt|')
     WANT=('object_desc = "d3"' 'ds_whole = 2' 'ref_names = ["Attachment", "Text"]')
